@@ -245,4 +245,96 @@ TEST_P(BacklogTest, aNewIssueDraggedIntoASprintLeavesTheWholeBacklogShown)
     EXPECT_TRUE(inColumn(d, u"boardItem_"_s + key(3), 1));
 }
 
+// The same on a narrow window, where the backlog's lists stand side by side
+// wider than the window: the card carried to the window's edge scrolls the
+// lists until the second sprint is in view, and is dropped there.
+TEST_P(BacklogTest, onANarrowWindowANewIssueCarriedIntoASprintLeavesTheWholeBacklogShown)
+{
+    own().jira().setRoutes(own().routes());
+    const QString project = isCloud() ? u"EX"_s : u"DEMO"_s;
+    const QJsonObject created =
+        own().post(u"/rest/api/2/issue"_s,
+                   QJsonDocument(QJsonObject{{u"fields"_s, QJsonObject{{u"project"_s, QJsonObject{{u"key"_s, project}}},
+                                                                      {u"summary"_s, u"Plan the sprint review"_s},
+                                                                      {u"issuetype"_s, QJsonObject{{u"name"_s, u"Task"_s}}}}}})
+                       .toJson(QJsonDocument::Compact))
+            .object();
+    const QString newKey = created.value(u"key"_s).toString();
+    ASSERT_FALSE(newKey.isEmpty()) << QJsonDocument(created).toJson().toStdString();
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    app.view()->resize(600, 900);
+    E2eDriver &d = app.driver();
+    d.waitForScreen(u"homeScreen"_s);
+    chooseQuickAction(d, u"quickActionsPage_boards"_s);
+    d.waitFor(u"boardRow_1"_s, 20000);
+    d.waitForScreen(u"boardRow_1"_s);
+    d.click(u"boardRow_1"_s);
+    d.waitFor(u"boardViewScreen"_s);
+    d.waitFor(u"boardItem_"_s + key(3), 20000);
+    d.click(u"boardBacklog"_s);
+    d.waitFor(u"backlogViewScreen"_s);
+    const QString card = u"boardItem_"_s + newKey;
+    d.waitFor(card, 20000);
+    d.waitUntilStill();
+    ASSERT_TRUE(inColumn(d, card, 0)) << "the new issue starts in the backlog";
+
+    const qreal windowWidth = app.view()->width();
+    const auto secondInView = [&] {
+        QQuickItem *second = d.find(u"boardColumn2"_s);
+        if (!second)
+            return false;
+        const QRectF area = second->mapRectToScene(QRectF(0, 0, second->width(), second->height()));
+        return area.left() >= 0 && area.center().x() < windowWidth - 40;
+    };
+    ASSERT_FALSE(secondInView()) << "the second sprint starts out of view";
+    own().jira().clearRequests();
+    const QPointF from = d.centreOf(card);
+    d.pressAt(from);
+    const QPointF edge(windowWidth - 8, from.y());
+    d.moveTo(edge, 24);
+    // Held at the edge, the lists scroll; each small move is the hand still holding there.
+    bool toward = true;
+    const bool scrolled = d.waitUntil([&] {
+        d.moveTo(edge + QPointF(toward ? -2 : 0, 0), 1);
+        toward = !toward;
+        return secondInView();
+    }, 20000);
+    QQuickItem *second = d.find(u"boardColumn2"_s);
+    ASSERT_TRUE(scrolled && second) << "the lists scroll to the second sprint";
+    const QPointF target = second->mapRectToScene(QRectF(0, 0, second->width(), second->height())).center();
+    d.moveTo(QPointF(std::min(target.x(), windowWidth - 60), target.y()), 12);
+    d.releaseAt(QPointF(std::min(target.x(), windowWidth - 60), target.y()));
+    ASSERT_TRUE(d.waitUntil([&] { return requested(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/rank"_s); }));
+    ASSERT_TRUE(d.waitUntil([&] { return sprintHolds(2, newKey); }, 20000)) << "the site holds it in the second sprint";
+    ASSERT_TRUE(d.waitUntil([&] { return d.find(card) && inColumn(d, card, 2); }, 20000))
+        << "the card is shown in the second sprint";
+    d.waitUntilStill();
+    EXPECT_FALSE(d.shows(u"expected integer"_s, u"backlogViewScreen"_s)) << "no member path on screen";
+    EXPECT_EQ(d.find(u"backlogError"_s), nullptr);
+    EXPECT_TRUE(d.find(u"boardItem_"_s + key(3)) && inColumn(d, u"boardItem_"_s + key(3), 1))
+        << "the first sprint keeps its card";
+    // Turned sideways to it, the card stands in the second sprint inside the window.
+    const auto cardSeen = [&] {
+        QQuickItem *item = d.find(card);
+        if (!item)
+            return false;
+        const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return shown.left() >= 0 && shown.right() <= windowWidth;
+    };
+    // The lists' scroll bar carried to the right, as a hand moves them.
+    const bool seen = d.waitUntil([&] {
+        QQuickItem *bar = d.find(u"boardScrollBar"_s);
+        if (!bar)
+            return false;
+        const QPointF left = bar->mapToScene(QPointF(8, bar->height() / 2));
+        d.drag(left, QPointF(windowWidth - 8, left.y()), 16);
+        return cardSeen();
+    }, 20000);
+    d.waitUntilStill();
+    d.saveScreenshot(u"narrow_backlog_new_issue_in_sprint"_s);
+    EXPECT_TRUE(seen) << "the card can be seen in the second sprint";
+    EXPECT_TRUE(inColumn(d, card, 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, BacklogTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);

@@ -297,7 +297,12 @@ TEST_P(IssueFollowAttachmentsTest, anUploadWhoseAnswerWasLostIsToldByWhatTheSite
 // file with the site's text, no Retry or Upload is offered for it, nothing is
 // sent again, and the issue's section, its card and the site (read back) hold
 // no such file.
-TEST_P(IssueFollowAttachmentsTest, aFileTheSiteRefusesAsTooLargeSaysSoOnItsTileAndOffersNoRetry)
+// The too-large refusal runs on both sites in both layouts.
+class IssueFollowTooLargeTest : public IssueFollowAttachmentsTest
+{
+};
+
+TEST_P(IssueFollowTooLargeTest, aFileTheSiteRefusesAsTooLargeSaysSoOnItsTileAndOffersNoRetry)
 {
     E2eDriver &d = start();
     const QString uploadPath = u"/rest/api/2/issue/"_s + issueKey() + u"/attachments"_s;
@@ -348,6 +353,13 @@ INSTANTIATE_TEST_SUITE_P(Layouts, IssueFollowAttachmentsTest,
                          ::testing::Values(LayoutCase{DemoShape::DataCenter, WindowLayout::TwoPanes},
                                            LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes},
                                            LayoutCase{DemoShape::DataCenter, WindowLayout::Narrow}),
+                         layoutCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Layouts, IssueFollowTooLargeTest,
+                         ::testing::Values(LayoutCase{DemoShape::DataCenter, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::TwoPanes},
+                                           LayoutCase{DemoShape::DataCenter, WindowLayout::Narrow},
+                                           LayoutCase{DemoShape::Cloud, WindowLayout::Narrow}),
                          layoutCaseName);
 
 } // namespace issue_follow_attachments_test

@@ -4,6 +4,7 @@
 #include "app/core/coro.h"
 #include <QQmlEngine>
 #include "app/app_util/navigation/app_navigator.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 
 #include <QLoggingCategory>
@@ -37,20 +38,21 @@ void IssueDeletionController::confirm(QQuickItem *dialog)
 
 QCoro::Task<> IssueDeletionController::send(QPointer<QQuickItem> dialog)
 {
+    // failure words: the dialog's result, a refusal or why no request went,
+    // is told by the caller that opened it (board::readDeletion).
     QVariant response;
-    bool answered = false;
     auto self = guard(this);
     try {
         response = co_await network::IssuesApiCalls::deleteIssue(m_issueKey);
-        answered = true;
     } catch (const std::exception &e) {
         qCWarning(lcIssueDeletion) << "the delete request failed:" << e.what();
+        response = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
     m_running = false;
     emit runningChanged();
-    if (answered && dialog)
+    if (dialog)
         AppNavigator::instance()->popRoute(dialog, QVariantMap{{u"result"_s, response}});
 }
 

@@ -250,6 +250,8 @@ void AttachmentSheetModel::startRun(bool)
 
 QCoro::Task<> AttachmentSheetModel::run()
 {
+    // failure words: a refused file's tile shows the reason the upload call
+    // gives (AttachmentsApiCalls::uploadRefusal), or what a lost answer left.
     auto self = guard(this);
     // What the issue holds before the files go: after a lost answer, a file
     // of the same name the issue did not hold then is the one just sent.

@@ -859,7 +859,11 @@ ErrorDataModel ApiService::errorFromBody(const ApiResponse &response)
     auto parsed = json::JsonValue::parse(response.body);
     if (parsed.isLeft())
         throw CallbackError(u"error body is not JSON: "_s + parsed.leftValue().toString());
-    return ErrorDataModel::fromJson(parsed.rightValue().node());
+    ErrorDataModel error = ErrorDataModel::fromJson(parsed.rightValue().node());
+    // A refusal that names its fields only ("errors") keeps those texts as its reason.
+    if (error.message.isEmpty())
+        error.message = jiraErrorText(response.body);
+    return error;
 }
 
 ApiService::Result<ApiService::NoValue> ApiService::putRequest(QString url, RequestBody body,

@@ -644,6 +644,56 @@ QString worklogNotDeleted(const QString &reason)
     return actionText("worklogNotDeleted", u"The work log was not deleted"_s, reason);
 }
 
+QString assigneeNotChanged(const QString &reason)
+{
+    return actionText("assigneeNotChanged", u"The assignee was not changed"_s, reason);
+}
+
+QString sprintNotCreated(const QString &reason)
+{
+    return actionText("sprintWasNotCreated", u"The sprint was not created"_s, reason);
+}
+
+QString sprintNotUpdated(const QString &reason)
+{
+    return actionText("sprintWasNotUpdated", u"The sprint was not updated"_s, reason);
+}
+
+QString issueNotMoved(const QString &reason)
+{
+    return actionText("issueWasNotMoved", u"The issue was not moved"_s, reason);
+}
+
+QString ideaFieldNotChanged(const QString &reason)
+{
+    return actionText("ideaFieldWasNotChanged", u"The idea's field was not changed"_s, reason);
+}
+
+QString favouriteNotChanged(const QString &reason)
+{
+    return actionText("favouriteNotChanged", u"The favourite was not changed"_s, reason);
+}
+
+QString filterNotDeleted(const QString &reason)
+{
+    return actionText("filterNotDeleted", u"The filter was not deleted"_s, reason);
+}
+
+QString filterNotUpdated(const QString &reason)
+{
+    return actionText("filterNotUpdated", u"The filter was not updated"_s, reason);
+}
+
+QString worklogNotUpdated(const QString &reason)
+{
+    return actionText("worklogNotUpdated", u"The work log was not updated"_s, reason);
+}
+
+QString passwordNotChanged(const QString &reason)
+{
+    return actionText("passwordNotChanged", u"The password was not changed"_s, reason);
+}
+
 QString uploadFailureWords(const QVariant &failure)
 {
     if (failureStatus(failure) != 413)

@@ -88,6 +88,16 @@ QString flagNotRemoved(const QString &reason);
 QString sprintNotStarted(const QString &reason);
 QString sprintNotDeleted(const QString &reason);
 QString worklogNotDeleted(const QString &reason);
+QString assigneeNotChanged(const QString &reason);
+QString sprintNotCreated(const QString &reason);
+QString sprintNotUpdated(const QString &reason);
+QString issueNotMoved(const QString &reason);
+QString ideaFieldNotChanged(const QString &reason);
+QString favouriteNotChanged(const QString &reason);
+QString filterNotDeleted(const QString &reason);
+QString filterNotUpdated(const QString &reason);
+QString worklogNotUpdated(const QString &reason);
+QString passwordNotChanged(const QString &reason);
 // The words for an upload that failed (a refused answer or none): a 413 says
 // the file is larger than the site takes, beside the site's own text.
 QString uploadFailureWords(const QVariant &failure);

@@ -65,6 +65,8 @@ bool AttachmentUploads::succeeded(const AttachmentWidget &entry)
 QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> field, QString issueKey,
                                          Options options, Report report)
 {
+    // failure words: each refused file keeps the reason the upload call gives
+    // (AttachmentsApiCalls::uploadRefusal), shown on its tile.
     if (!field)
         co_return true;
     if (options.failedOnly && options.marksFailure)

@@ -72,6 +72,9 @@ QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed
     headers.insert(u"X-Atlassian-Token"_s, u"nocheck"_s);
     UploadOptions options;
     options.answerText = true;
+    // A refusal or a failed connection reaches the error mapping as itself,
+    // so its reason is told in words (a 413 as a file too large).
+    options.failureValue = true;
     struct Outcome {
         bool ok = false;
         QString text;
@@ -83,12 +86,15 @@ QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed
         return value;
     };
     const auto failed = [outcome](const QVariant &value) {
-        outcome->text = value.toString();
+        outcome->text = uploadFailureWords(value);
         return value;
     };
-    co_await ApiService::upload(
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = ApiService::upload(
         file, headers, failed, succeeded,
         getStringPresentation(AttachmentsEndpoints::uploadAttachment, currentBaseUrl(), std::nullopt, issueKey), options);
+    co_await std::move(pending);
     if (!outcome->ok)
         co_return Left(outcome->text.isEmpty() ? u"The upload failed"_s : outcome->text);
     // Jira answers with the list of attachments it made.

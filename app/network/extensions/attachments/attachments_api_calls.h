@@ -27,7 +27,8 @@ public:
     // answer's status (0: none came), "reason": the words for it}.
     static QVariantMap uploadRefusal(const QVariant &failure);
     // The same upload of one local file; right: the file name Jira gave the
-    // attachment (from its answer, else the file's own name); left: why not.
+    // attachment (from its answer, else the file's own name); left: why not,
+    // in words.
     static QCoro::Task<Either<QString, QString>> uploadAttachmentNamed(QString path, QString issueKey);
 
     // DELETE the attachment: right when Jira answered 204, left otherwise (403

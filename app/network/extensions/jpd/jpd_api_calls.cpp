@@ -50,6 +50,14 @@ QVariant rawOnSuccess(const QVariant &value)
     return responseValue(*response);
 }
 
+// The create: every answer is handed on, so a refusal is told by its own
+// status and text (a gateway's too), never as no connection.
+QVariant anyAnswer(const QVariant &value)
+{
+    const auto response = mapping::responseIn(value);
+    return response ? responseValue(*response) : QVariant();
+}
+
 // getJPDIssueDetails: only accepted replies.
 QVariant acceptedResponse(const QVariant &value)
 {
@@ -391,8 +399,12 @@ JpdApiCalls::Response JpdApiCalls::createNewJPDIdea(qint64 issueTypeId, qint64 p
     fields.add("summary", summary);
     json::ObjectWriter body;
     body.add("fields", std::move(fields));
-    co_return co_await postRaw(jpdUrl(JpdEndpoints::createIdea), std::move(body).build(),
-                               postOptions(u"createNewJPDIdea"_s));
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = ApiService::post(std::move(body).build(), jpdUrl(JpdEndpoints::createIdea), &anyAnswer, &anyAnswer,
+                                    postOptions(u"createNewJPDIdea"_s));
+    const QVariant result = co_await std::move(pending);
+    co_return mapping::responseIn(result);
 }
 
 } // namespace orvane::network

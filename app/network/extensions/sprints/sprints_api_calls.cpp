@@ -2,6 +2,7 @@
 
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_service.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/data_models/endpoint_url.h"
 #include "app/network/extensions/sprints/sprints_endpoints.h"
 
@@ -71,7 +72,23 @@ json::JsonValue sprintsKeyList(const QList<QString> &keys)
 }
 
 QVariant sprintsPassOn(const QVariant &value) { return value; }
-QVariant sprintsNothing(const QVariant &) { return QVariant(); }
+
+// An error mapping that keeps the words of a refusal (or of the failure when
+// no answer came) for the call to throw, and gives nothing to route further.
+ApiService::Callback keepSprintRefusal(std::shared_ptr<QString> words)
+{
+    return [words](const QVariant &v) {
+        if (v.isValid() && !v.isNull())
+            *words = failureWords(v);
+        return QVariant();
+    };
+}
+
+// The error a write throws when the site did not take it: the site's reason.
+CallbackError sprintRefusal(const std::shared_ptr<QString> &words)
+{
+    return CallbackError(words->isEmpty() ? failureWords(QVariant()) : *words);
+}
 
 std::optional<json::JsonValue> sprintsBodyOf(const QVariant &value)
 {
@@ -92,9 +109,22 @@ QCoro::Task<std::optional<json::JsonValue>> putRank(json::JsonValue body, QStrin
         const int status = v.value<ApiResponse>().statusCode;
         return status >= 200 && status <= 299 ? v : QVariant();
     };
-    options.onErrorCallbackFunction = sprintsNothing;
-    const QVariant result =
-        co_await ApiService::put(getStringPresentation(SprintsEndpoints::setSprintValue, currentBaseUrl()), options);
+    auto refusal = std::make_shared<QString>();
+    options.onErrorCallbackFunction = keepSprintRefusal(refusal);
+    options.reasonWithoutResponse = true;
+    QVariant result;
+    try {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending = ApiService::put(getStringPresentation(SprintsEndpoints::setSprintValue, currentBaseUrl()),
+                                       options);
+        result = co_await std::move(pending);
+    } catch (const CallbackError &e) {
+        // no answer came: the failure's own words
+        throw CallbackError(failureWords(e.text()));
+    }
+    if (result.metaType() != QMetaType::fromType<ApiResponse>())
+        throw sprintRefusal(refusal);
     co_return sprintsBodyOf(result);
 }
 
@@ -118,10 +148,22 @@ QCoro::Task<bool> putSprint(QString sprintId, std::optional<QString> end, std::o
     options.className = u"CreateSprintScreen"_s;
     options.data = std::move(body).build();
     options.onSuccessCallbackFunction = acceptedReply;
-    options.onErrorCallbackFunction = [](const QVariant &) { return QVariant(false); };
-    const QVariant result = co_await ApiService::put(
-        getStringPresentation(SprintsEndpoints::updateSprint, currentBaseUrl(), sprintId), options);
-    co_return isAccepted(result);
+    auto refusal = std::make_shared<QString>();
+    options.onErrorCallbackFunction = keepSprintRefusal(refusal);
+    options.reasonWithoutResponse = true;
+    QVariant result;
+    try {
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto pending =
+            ApiService::put(getStringPresentation(SprintsEndpoints::updateSprint, currentBaseUrl(), sprintId), options);
+        result = co_await std::move(pending);
+    } catch (const CallbackError &e) {
+        throw CallbackError(failureWords(e.text()));
+    }
+    if (!isAccepted(result))
+        throw sprintRefusal(refusal);
+    co_return true;
 }
 
 } // namespace
@@ -260,12 +302,15 @@ QCoro::Task<bool> SprintsApiCalls::setSprint(QString boardId, std::optional<QStr
     body.add("endDate", end).add("goal", goal).add("name", name).add("startDate", start);
     PostOptions options;
     options.className = u"CreateSprintScreen"_s;
-    const QVariant result =
-        co_await ApiService::post(std::move(body).build(),
-                                  getStringPresentation(SprintsEndpoints::setSprint, currentBaseUrl(), boardId),
-                                  [](const QVariant &) { return QVariant(false); }, acceptedReply, options);
+    auto refusal = std::make_shared<QString>();
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = ApiService::post(std::move(body).build(),
+                                    getStringPresentation(SprintsEndpoints::setSprint, currentBaseUrl(), boardId),
+                                    keepSprintRefusal(refusal), acceptedReply, options);
+    const QVariant result = co_await std::move(pending);
     if (!isAccepted(result))
-        co_return false;
+        throw sprintRefusal(refusal);
     if (!cloud)
         co_return true;
     // Cloud: the new sprint's id, then the same values (dates already converted).

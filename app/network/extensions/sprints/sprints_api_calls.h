@@ -36,7 +36,8 @@ public:
                                                       QString startDate, QString boardId, QString goal);
 
     // PUT {"idOrKeys", "addToBacklog": true} or {"idOrKeys", "addToBacklog":
-    // false, "sprintId"}; the reply's body, nothing on failure.
+    // false, "sprintId"}; the reply's body. A refusal, or no answer, fails
+    // with a CallbackError holding the reason in words.
     static QCoro::Task<std::optional<json::JsonValue>> setSprintValue(QList<QString> idOrKeys, QString sprintId,
                                                                       QString className, bool addToBacklog = false);
     static QCoro::Task<std::optional<json::JsonValue>> removeSprint(QList<QString> idOrKeys, QString className);
@@ -44,12 +45,14 @@ public:
     // Creates a sprint on the board. The dates are ISO 8601 date-times (empty:
     // none). On Cloud the new sprint is then updated with the same values,
     // since Cloud ignores the dates of a create. true when the sprint was
-    // created (and, on Cloud, updated); false when the site refused either.
-    // A date that is not ISO 8601 fails the call with a CallbackError.
+    // created (and, on Cloud, updated); false when Cloud's answer named no new
+    // sprint. A refusal of either fails the call with a CallbackError holding
+    // the site's reason in words, as does a date that is not ISO 8601.
     static QCoro::Task<bool> setSprint(QString boardId, std::optional<QString> endDate, std::optional<QString> goal,
                                        std::optional<QString> name, std::optional<QString> startDate);
 
-    // PUT the sprint's new values; true, false on failure. On Cloud a date that
+    // PUT the sprint's new values; true. A refusal fails with a CallbackError
+    // holding the site's reason in words. On Cloud a date that
     // already holds "/" goes unchanged, an ISO date is converted, "None" or an
     // empty date is left out; on Data Center ISO dates are converted.
     static QCoro::Task<bool> updateSprint(QString sprintId, std::optional<QString> endDate,

@@ -27,11 +27,6 @@ namespace {
 
 board::LoadingIndicators g_indicators;
 
-QString localized(const QString &key, const QString &fallback)
-{
-    return localization::AppLocalization::current()->text(key, fallback);
-}
-
 } // namespace
 
 // --- the lists model -----------------------------------------------------------
@@ -505,25 +500,25 @@ QCoro::Task<> BacklogBoardBloc::onApplyDrag(ApplyBacklogDrag event, Emit)
 {
     const IndicatorHandle indicator = openIndicator();
     auto self = guard(this);
-    std::optional<json::JsonValue> reply;
-    bool failed = false;
+    std::optional<QString> refusal;
     QList<QString> keys;
     keys.append(event.issueKey);
     try {
         auto request = network::SprintsApiCalls::setSprintValue(keys, event.sprintId, u"BacklogBoardBloc"_s,
                                                                 event.addToBacklog);
-        reply = co_await std::move(request);
+        co_await std::move(request);
+    } catch (const network::CallbackError &e) {
+        refusal = e.text();
     } catch (const std::exception &e) {
-        qCWarning(lcBacklog) << "the move request failed:" << e.what();
-        failed = true;
+        refusal = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self) {
         closeIndicator(indicator);
         co_return;
     }
-    if (!reply || failed) {
-        // No accepted reply: the issue did not move; say so, then show the site's view.
-        navigator().toast(localized(u"issueCouldNotBeMoved"_s, u"The issue could not be moved."_s));
+    if (refusal) {
+        // The issue did not move: say so and why, then show the site's view.
+        navigator().toast(network::issueNotMoved(*refusal));
     }
     silentReload(indicator);
 }

@@ -7,6 +7,7 @@
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/api_types.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/sprints/sprints_api_calls.h"
 
 #include <QLoggingCategory>
@@ -244,7 +245,7 @@ QCoro::Task<> CreateSprintFormController::runSave()
             // A refused create is a failure too: the form keeps its values.
             if (failure.isEmpty())
                 failure = createSprintFormLocalized(u"sprintNotCreated"_s, u"The site did not create the sprint."_s);
-            showAlert(createSprintFormLocalized(u"errorPleaseTryAgain"_s, u"Error, Please try again"_s) + u", \n "_s + failure);
+            showAlert(network::sprintNotCreated(failure));
             co_return;
         }
         Q_EMIT finished(QVariant());
@@ -252,11 +253,14 @@ QCoro::Task<> CreateSprintFormController::runSave()
     }
 
     bool updated = false;
+    QString failure;
     try {
         auto request = network::SprintsApiCalls::updateSprint(m_sprintId, m_endText, m_goal, m_name, m_startText);
         updated = co_await std::move(request);
+    } catch (const network::CallbackError &e) {
+        failure = e.text();
     } catch (const std::exception &e) {
-        qCDebug(lcSprintForm) << "the sprint update failed:" << e.what();
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     closeIndicator();
     if (!self)
@@ -264,7 +268,8 @@ QCoro::Task<> CreateSprintFormController::runSave()
     m_busy = false;
     Q_EMIT changed();
     if (!updated) {
-        showAlert(createSprintFormLocalized(u"errorPleaseTryAgain"_s, u"Error, Please try again"_s));
+        // The form stays open with its values; the alert says why.
+        showAlert(m_mode == u"start"_s ? network::sprintNotStarted(failure) : network::sprintNotUpdated(failure));
         co_return;
     }
     Q_EMIT finished(QVariantMap{{u"endDate"_s, m_endText},

@@ -38,6 +38,15 @@ QString localized(const QString &key, const QString &fallback)
     return localization::AppLocalization::current()->text(key, fallback);
 }
 
+// A move by drag the site did not take: the status did not change, with the
+// site's reason (its status named in words), or why no answer came.
+QString moveRefusal(const std::optional<network::ApiResponse> &response, const QString &noAnswer)
+{
+    if (response)
+        return network::statusNotChanged(network::failureWords(QVariant::fromValue(*response)));
+    return network::statusNotChanged(noAnswer.isEmpty() ? network::failureWords(QVariant()) : noAnswer);
+}
+
 qint64 jsonId(const std::optional<json::JsonValue> &value)
 {
     if (!value)
@@ -785,11 +794,13 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
 
     if (m_transitionHasView.contains(s) && !m_transitionHasView.value(s)) {
         std::optional<network::ApiResponse> response;
+        QString noAnswer;
         const lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
         try {
             response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(i, t, u"BoardScreenBloc"_s);
         } catch (const std::exception &e) {
             qCWarning(lcBoard) << "the transition request failed:" << e.what();
+            noAnswer = network::failureWords(QString::fromUtf8(e.what()));
         }
         if (!self) {
             closeIndicator(indicator);
@@ -801,7 +812,7 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
         }
         if (!response && co_await toldAfterLostMove(watch, i, s, indicator))
             co_return;
-        refusedAndReload(response ? firstErrorMessage(response->body).value_or(refused) : refused, indicator);
+        refusedAndReload(moveRefusal(response, noAnswer), indicator);
         co_return;
     }
 
@@ -844,11 +855,13 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
     }
 
     std::optional<network::ApiResponse> response;
+    QString noAnswer;
     const lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
     try {
         response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(i, t, u"CommonFunctions"_s);
     } catch (const std::exception &e) {
         qCWarning(lcBoard) << "the transition request failed:" << e.what();
+        noAnswer = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self) {
         closeIndicator(indicator);
@@ -858,7 +871,7 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
         const QString target = transition->to && transition->to->id ? *transition->to->id : s;
         if (co_await toldAfterLostMove(watch, i, target, indicator))
             co_return;
-        refusedAndReload(refused, indicator);
+        refusedAndReload(moveRefusal(response, noAnswer), indicator);
         co_return;
     }
     if (response->statusCode == 400) {
@@ -879,7 +892,7 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
             co_return;
         }
         if (!screenNeeded) {
-            refusedAndReload(firstErrorMessage(response->body).value_or(refused), indicator);
+            refusedAndReload(moveRefusal(response, noAnswer), indicator);
             co_return;
         }
         closeIndicator(indicator);
@@ -893,7 +906,7 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
         add(StopDragging{indicator});
         co_return;
     }
-    refusedAndReload(firstErrorMessage(response->body).value_or(refused), indicator);
+    refusedAndReload(moveRefusal(response, noAnswer), indicator);
 }
 
 // --- flags and deletion ------------------------------------------------------

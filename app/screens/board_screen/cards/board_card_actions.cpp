@@ -9,6 +9,7 @@
 #include "app/core_widgets/attachment_bottom_sheet/attachment_sheet_model.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/active_account.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/users/users_api_calls.h"
 #include "app/screens/issue_list_screen/assignee_picker/assignee_picker.h"
 #include "plugins/url_launcher_service.h"
@@ -238,7 +239,7 @@ QCoro::Task<std::optional<QString>> CardActionNavigator::assign(responses::jira_
         const auto lost = co_await std::move(pending235);
         if (lost)
             co_return lost->words;
-        co_return CommonFunctions::checkApiError(result.leftValue().message);
+        co_return network::assigneeNotChanged(network::failureWords(result.leftValue().message));
     }
     co_return std::nullopt;
 }

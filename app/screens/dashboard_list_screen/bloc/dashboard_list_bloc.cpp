@@ -2,6 +2,7 @@
 
 #include "app/network/app_service/failure_words.h"
 
+#include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
@@ -223,15 +224,17 @@ QCoro::Task<> DashboardListBloc::onFavorize(FavorizeDashboard event, Emit emitte
             co_return;
         if (!response)
             throw std::runtime_error("the favourite change got no response");
+        if (!accepted(response->statusCode))
+            CommonFunctions::showToast(network::favouriteNotChanged(network::failureWords(QVariant::fromValue(*response))));
         if (accepted(response->statusCode)) {
             DashboardsModel key;
             key.id = event.id;
             QList<DashboardsModel> &from = event.favourite ? m_all : m_favourites;
             QList<DashboardsModel> &to = event.favourite ? m_favourites : m_all;
+            // A dashboard no longer in its list (a reload took it) has nothing to move.
             const qsizetype at = from.indexOf(key);
-            if (at < 0)
-                throw std::runtime_error("the dashboard is not in its list");
-            to.prepend(from.takeAt(at));
+            if (at >= 0)
+                to.prepend(from.takeAt(at));
         }
         if (!m_searchText.isEmpty()) {
             recomputeSearch();
@@ -241,8 +244,10 @@ QCoro::Task<> DashboardListBloc::onFavorize(FavorizeDashboard event, Emit emitte
         }
     } catch (const std::exception &e) {
         qCDebug(lcDashboards) << "the favourite change failed:" << e.what();
-        if (self)
+        if (self) {
+            CommonFunctions::showToast(network::favouriteNotChanged(network::failureWords(QVariant())));
             emitter(DashboardListLoaded{m_all, m_favourites});
+        }
     }
 }
 

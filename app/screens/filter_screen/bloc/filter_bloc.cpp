@@ -300,20 +300,23 @@ QCoro::Task<> FilterBloc::onFavorize(FavorizeFilter event, Emit emitter)
             co_return;
         if (!response)
             throw std::runtime_error("the favourite change got no response");
+        if (!accepted(response->statusCode))
+            toast(network::favouriteNotChanged(network::failureWords(QVariant::fromValue(*response))));
         if (accepted(response->statusCode)) {
             SingleFilter key;
             key.id = event.filterId;
             QList<SingleFilter> &from = event.favourite ? m_others : m_favourites;
             QList<SingleFilter> &to = event.favourite ? m_favourites : m_others;
+            // A filter no longer in its list (a reload took it) has nothing to move.
             const qsizetype at = from.indexOf(key);
-            if (at < 0)
-                throw std::runtime_error("the filter is no longer in its list");
-            const SingleFilter taken = from.at(at);
-            from.removeAll(key);
-            to.prepend(taken);
-            if (!event.favourite) {
-                dedupe(m_others);
-                dedupe(m_favourites);
+            if (at >= 0) {
+                const SingleFilter taken = from.at(at);
+                from.removeAll(key);
+                to.prepend(taken);
+                if (!event.favourite) {
+                    dedupe(m_others);
+                    dedupe(m_favourites);
+                }
             }
         }
         if (m_searchText.isEmpty()) {
@@ -324,8 +327,11 @@ QCoro::Task<> FilterBloc::onFavorize(FavorizeFilter event, Emit emitter)
         }
     } catch (const std::exception &e) {
         qCDebug(lcFilters) << "the favourite change failed:" << e.what();
-        if (self)
+        if (self) {
+            // No answer: the lists stay as the site last showed them.
+            toast(network::favouriteNotChanged(network::failureWords(QVariant())));
             emitter(FilterLoaded{m_others, m_favourites, true});
+        }
     }
 }
 
@@ -347,7 +353,8 @@ QCoro::Task<> FilterBloc::onDelete(DeleteFilter event, Emit emitter)
             m_others.removeOne(key);
         toast(u"Filter has been deleted successfully"_s);
     } else {
-        toast(u"Filter failed to be deleted"_s);
+        // The filter stays in its list; the toast says why.
+        toast(network::filterNotDeleted(network::failureWords(response ? QVariant::fromValue(*response) : QVariant())));
     }
     if (!m_searchText.isEmpty())
         recomputeSearch();
@@ -375,6 +382,7 @@ QCoro::Task<> FilterBloc::onEdit(EditFilter event, Emit emitter)
         co_return;
     if (!response) {
         // No answer: the lists stay and the row's progress mark goes.
+        toast(network::filterNotUpdated(network::failureWords(QVariant())));
         emitter(FilterLoaded{shownOthers(), shownFavourites(), true});
         co_return;
     }
@@ -393,13 +401,7 @@ QCoro::Task<> FilterBloc::onEdit(EditFilter event, Emit emitter)
             qCDebug(lcFilters) << "the edited filter could not be read:" << e.what();
         }
     } else {
-        try {
-            const json::JsonValue body = network::mapping::bodyJson(*response);
-            if (const auto messages = body.node().optList("errorMessages", [](const json::Node &n) { return n.toText(); });
-                messages && !messages->isEmpty())
-                toast(messages->first());
-        } catch (const std::exception &) {
-        }
+        toast(network::filterNotUpdated(network::failureWords(QVariant::fromValue(*response))));
     }
     emitter(FilterLoaded{shownOthers(), shownFavourites(), true});
 }

@@ -1160,7 +1160,9 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateCustomerRequest(UpdateCustomerRequ
         if (now >= 0)
             replaceFieldAndSection(field, result.rightValue().toJson());
     } else {
-        qCInfo(lcIssueDetails) << "the request type did not change:" << result.leftValue().message;
+        emitter(loadedState(std::nullopt, false,
+                            notDone("requestTypeNotChanged", u"The request type was not changed"_s, result.leftValue())));
+        co_return;
     }
     emitter(loadedState());
 }

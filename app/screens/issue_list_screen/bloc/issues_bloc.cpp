@@ -760,7 +760,9 @@ QCoro::Task<> IssuesBloc::onCreateFilter(CreateFilter event, Emit emitter)
     if (!self)
         co_return;
     IssuesLoaded done = snapshot();
-    done.message = result.isRight() ? u"filterCreatedSuccessfully"_s : u"filterFailedToBeCreated"_s;
+    done.message = result.isRight()
+                       ? u"filterCreatedSuccessfully"_s
+                       : notDone("filterFailedToBeCreated", u"The filter could not be created"_s, result.leftValue().message);
     emitter(done);
 }
 

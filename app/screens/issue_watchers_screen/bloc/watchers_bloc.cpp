@@ -380,9 +380,10 @@ QCoro::Task<> WatchersBloc::changeWatcher(Watcher watcher, bool add, Emitter emi
         ok ? (add ? textFor(u"watcherAdded"_s, u"%1 now watches this issue"_s)
                   : textFor(u"watcherRemoved"_s, u"%1 no longer watches this issue"_s))
                  .arg(name)
-           : textFor(u"error"_s, u"Error"_s) + u", "_s + name + u" \n "_s +
-                 (add ? textFor(u"couldntBeAdded"_s, u"Couldn't be added"_s)
-                      : textFor(u"couldntBeRemoved"_s, u"Couldn't be removed"_s));
+           : network::actionFailed(textFor(u"error"_s, u"Error"_s) + u", "_s + name + u" \n "_s +
+                                       (add ? textFor(u"couldntBeAdded"_s, u"Couldn't be added"_s)
+                                            : textFor(u"couldntBeRemoved"_s, u"Couldn't be removed"_s)),
+                                   network::failureWords(result.leftValue().message));
     if (generation != m_generation)
         co_return; // another opening: its list is not this one
     WatchersLoaded s = loaded();

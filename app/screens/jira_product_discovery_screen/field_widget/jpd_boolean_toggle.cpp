@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
@@ -121,16 +122,22 @@ QCoro::Task<bool> JpdBooleanToggle::send()
     const json::JsonValue update = std::move(body).build();
     const QString label = u"Edit Jira Product Discovery Ticket"_s;
     std::optional<int> status;
+    QString failure;
     try {
         status = co_await network::IssuesApiCalls::updateIssue(ideaKey, update, label);
+    } catch (const network::CallbackError &e) {
+        failure = e.text();
     } catch (const std::exception &e) {
-        qCInfo(lcJpd) << "the boolean field was not changed:" << e.what();
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return false;
     m_busy = false;
     if (status != 200) {
+        // The box keeps the value the site holds; the toast says why.
         Q_EMIT changed();
+        if (m_showToast)
+            m_showToast(network::ideaFieldNotChanged(failure.isEmpty() ? network::failureWords(QVariant()) : failure));
         co_return false;
     }
     const auto l = localization::AppLocalization::current();

@@ -5,6 +5,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/edit_issue_bloc/edit_issue_sheet.h"
@@ -90,6 +91,7 @@ JpdIntervalDialog::JpdIntervalDialog(QString ideaKey, ProjectField field, QDate 
     : QObject(parent), m_ideaKey(std::move(ideaKey)), m_field(std::move(field)), m_today(today), m_year(today.year()),
       m_selectedDay(today)
 {
+    m_showFailure = [](QString text) { CommonFunctions::showToast(text); };
 }
 
 void JpdIntervalDialog::setMode(int mode)
@@ -196,16 +198,24 @@ QCoro::Task<bool> JpdIntervalDialog::save()
     const json::JsonValue update = std::move(body).build();
     const QString label = u"Edit Jira Product Discovery Ticket"_s;
     std::optional<int> status;
+    QString failure;
     try {
         status = co_await network::IssuesApiCalls::updateIssue(m_ideaKey, update, label);
+    } catch (const network::CallbackError &e) {
+        failure = e.text();
     } catch (const std::exception &e) {
-        qCInfo(lcJpd) << "the interval was not saved:" << e.what();
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return false;
     m_saving = false;
     Q_EMIT changed();
-    co_return status == 200;
+    if (status == 200)
+        co_return true;
+    // The dialog stays with the chosen range; the toast says why.
+    if (m_showFailure)
+        m_showFailure(network::ideaFieldNotChanged(failure.isEmpty() ? network::failureWords(QVariant()) : failure));
+    co_return false;
 }
 
 QCoro::Task<> openIntervalDialog(QPointer<JiraProductDiscoveryBloc> bloc, QString ideaKey, QString fieldKey)

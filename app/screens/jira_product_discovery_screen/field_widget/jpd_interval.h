@@ -87,8 +87,9 @@ public:
     // OK: ignored while saving; `saved` follows a save Jira took.
     Q_INVOKABLE void ok();
     // Sends the range; false (the dialog stays) without a range or when
-    // Jira did not take it.
+    // Jira did not take it, which the failure shown says with the reason.
     QCoro::Task<bool> save();
+    void setShowFailure(ShowFailure show) { m_showFailure = std::move(show); }
 
 Q_SIGNALS:
     void changed();
@@ -107,6 +108,7 @@ private:
     QDate m_selectedDay;
     std::optional<JpdInterval> m_range;       // the last choice on any tab
     bool m_saving = false;
+    ShowFailure m_showFailure;
 };
 
 // Opens the dialog of an interval field; after a save the value is written

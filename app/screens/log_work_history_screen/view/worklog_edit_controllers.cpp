@@ -95,7 +95,7 @@ QString worklogErrorText(const network::ApiResponse &response)
     } catch (const std::exception &) {
         // fall through to the status
     }
-    return u"Error "_s + QString::number(response.statusCode);
+    return network::replyWords(response.statusCode, response.body);
 }
 
 // ---- edit ----
@@ -228,8 +228,10 @@ QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, netw
     if (reply && *reply)
         failure = worklogErrorText(**reply);
     else if (failure.isEmpty())
-        failure = textOf(u"errorPleaseTryAgain"_s, u"Error! Please try again."_s);
-    Q_EMIT toast(failure);
+        failure = network::failureWords(QVariant());
+    else
+        failure = network::failureWords(failure);
+    Q_EMIT toast(network::worklogNotUpdated(failure));
 }
 
 // ---- delete ----

@@ -18,6 +18,7 @@
 #include "app/network/app_service/api_service.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/notifications/notifications_api_calls.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/profile/profile_api_calls.h"
 
 #include <QCoro/QCoroSignal>
@@ -239,9 +240,9 @@ QCoro::Task<QVariant> SettingsActions::runPasswordChange(QString current, QStrin
         auto request = network::ProfileApiCalls::updatePassword(baseUrl, username, std::move(passwords));
         co_await std::move(request);
     } catch (const network::CallbackError &e) {
-        error = e.text();
+        error = network::passwordNotChanged(e.text());
     } catch (const std::exception &e) {
-        error = CommonFunctions::checkApiError(QString::fromUtf8(e.what()));
+        error = network::passwordNotChanged(network::failureWords(QString::fromUtf8(e.what())));
     }
     if (error.isEmpty()) {
         try {

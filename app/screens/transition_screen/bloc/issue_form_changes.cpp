@@ -205,18 +205,15 @@ QCoro::Task<QStringList> IssueFormChanges::apply(QString issueKey, QString issue
     }
     if (sprintRecord.update) {
         const QString target = newValueText(sprintRecord);
-        std::optional<JsonValue> answer;
         try {
             QList<QString> keys{issueKey};
             if (!target.isEmpty())
-                answer = co_await network::SprintsApiCalls::setSprintValue(keys, target, className);
+                co_await network::SprintsApiCalls::setSprintValue(keys, target, className);
             else
-                answer = co_await network::SprintsApiCalls::removeSprint(keys, className);
+                co_await network::SprintsApiCalls::removeSprint(keys, className);
         } catch (const std::exception &e) {
-            qCInfo(lcIssueForms) << "sprint change failed:" << e.what();
+            failed << localized(u"sprintChangeFailed"_s, u"the sprint could not be changed"_s) + u": "_s + failureText(e);
         }
-        if (!answer)
-            failed << localized(u"sprintChangeFailed"_s, u"the sprint could not be changed"_s);
     }
     if (requestRecord.update) {
         std::optional<JsonValue> answer;

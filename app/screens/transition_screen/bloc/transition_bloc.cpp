@@ -450,7 +450,8 @@ QCoro::Task<> TransitionBloc::onBuildTransitionJson(BuildTransitionJson, Emit ou
             if (!self)
                 co_return;
             m_applying = false;
-            showError(issue_forms::failureText(e));
+            // The comment goes first: refused, the status is not changed either.
+            showError(network::commentNotSent(network::failureWords(issue_forms::failureText(e))));
             out(loaded());
             co_return;
         }

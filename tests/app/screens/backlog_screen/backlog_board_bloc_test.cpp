@@ -270,14 +270,30 @@ TEST_F(BacklogBoardBlocTest, aDropOnASprintTargetSendsTheSprintIdAsTextAndOnTheB
     }
     EXPECT_TRUE(nav.toasts.isEmpty());
 
-    // A refused move is told and the backlog still shows the site's view.
-    jira.setRoutes({Route::json(u"GET"_s, kBacklog, 200, backlogBody(issues(), sprints())),
-                    Route::json(u"GET"_s, kEditModel, 200, editModelBody({})),
-                    Route::json(u"PUT"_s, kSprintRank, 500, "")});
-    const quint64 before = bloc->loads();
-    bloc->applyBacklogDrag(u"SHOP-1"_s, false, u"43"_s);
-    ASSERT_TRUE(reloaded(before));
-    EXPECT_EQ(nav.toasts, QStringList{u"The issue could not be moved."_s});
+    // A refused move is told with the site's reason and the backlog still
+    // shows the site's view.
+    const struct {
+        int status;
+        QByteArray body;
+        QString toast;
+    } refusals[] = {
+        {403, R"({"errorMessages":["You cannot move issues of this board"]})",
+         u"The issue was not moved: You cannot move issues of this board"_s},
+        {502, "<html>Bad gateway</html>",
+         u"The issue was not moved: A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s},
+        {500, "", u"The issue was not moved: The site had a problem and could not do this (status 500). Try again later."_s},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.status);
+        nav.toasts.clear();
+        jira.setRoutes({Route::json(u"GET"_s, kBacklog, 200, backlogBody(issues(), sprints())),
+                        Route::json(u"GET"_s, kEditModel, 200, editModelBody({})),
+                        Route::json(u"PUT"_s, kSprintRank, r.status, r.body)});
+        const quint64 before = bloc->loads();
+        bloc->applyBacklogDrag(u"SHOP-1"_s, false, u"43"_s);
+        ASSERT_TRUE(reloaded(before));
+        EXPECT_EQ(nav.toasts, QStringList{r.toast});
+    }
 }
 
 TEST_F(BacklogBoardBlocTest, aCancelledDragGoesBackToTheListsWithoutAReload)

@@ -169,18 +169,58 @@ TEST_F(CreateSprintFormTest, createSendsTheShownTextsAndAnEmptyEndAsNull)
     EXPECT_EQ(body, (QJsonObject{{"endDate", QJsonValue::Null}, {"goal", ""}, {"name", "Sprint 9"}, {"startDate", "2024-01-05 09:05"}}));
 }
 
-TEST_F(CreateSprintFormTest, aRefusedCreateKeepsTheFormOpenWithAnAlert)
+// A create or an edit the site refuses keeps the form open with its values;
+// the alert says what did not happen and the site's reason, on both shapes
+// (Cloud creates, then updates the new sprint).
+TEST_F(CreateSprintFormTest, aRefusedCreateOrEditKeepsTheFormOpenWithTheReason)
 {
-    jira.setRoutes({Route::json(u"POST"_s, u"/rest/greenhopper/1.0/sprint/7"_s, 400, R"({"errorMessages":["no"]})")});
-    form.setBoardId(u"7"_s);
-    form.setName(u"Sprint 9"_s);
-    QSignalSpy finished(&form, &CreateSprintFormController::finished);
-    QSignalSpy alerts(&form, &CreateSprintFormController::alert);
-    runTask(form.runSave());
-    EXPECT_TRUE(finished.isEmpty());
-    ASSERT_EQ(alerts.size(), 1);
-    EXPECT_TRUE(alerts.first().first().toString().startsWith(u"Error, Please try again, \n "_s));
-    EXPECT_EQ(form.name(), u"Sprint 9"_s);
+    const struct {
+        const char *name;
+        bool cloud;
+        QString mode;
+        QList<Route> routes;
+        QString alert;
+    } cases[] = {
+        {"create refused", false, u"create"_s,
+         {Route::json(u"POST"_s, u"/rest/greenhopper/1.0/sprint/7"_s, 400, R"({"errorMessages":["Sprint name taken"]})")},
+         u"The sprint was not created: Sprint name taken"_s},
+        {"Cloud's update of the new sprint refused", true, u"create"_s,
+         {Route::json(u"POST"_s, u"/rest/greenhopper/1.0/sprint/7"_s, 200, R"({"id":91})"),
+          Route::json(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/91"_s, 403, R"({"errorMessages":["Not your board"]})")},
+         u"The sprint was not created: Not your board"_s},
+        {"create behind a gateway", false, u"create"_s,
+         {Route::json(u"POST"_s, u"/rest/greenhopper/1.0/sprint/7"_s, 504, R"({"errorMessages":["Upstream timed out"]})")},
+         u"The sprint was not created: Upstream timed out\nA gateway between you and the site gave up waiting for it (status 504, gateway timeout). Try again."_s},
+        {"edit refused", false, u"edit"_s,
+         {Route::json(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/55"_s, 400, R"({"errorMessages":["The end is before the start"]})")},
+         u"The sprint was not updated: The end is before the start"_s},
+        {"start refused", false, u"start"_s,
+         {Route::json(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/55"_s, 400, R"({"errorMessages":["A sprint is already active"]})")},
+         u"The sprint was not started: A sprint is already active"_s},
+        {"edit refused without Jira's text", true, u"edit"_s,
+         {Route::json(u"PUT"_s, u"/rest/greenhopper/1.0/sprint/55"_s, 500, "")},
+         u"The sprint was not updated: The site had a problem and could not do this (status 500). Try again later."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        useSite(c.cloud);
+        jira.setRoutes(c.routes);
+        CreateSprintFormController f;
+        f.setMode(c.mode);
+        f.setBoardId(u"7"_s);
+        f.setSprintId(u"55"_s);
+        f.setName(u"Sprint 9"_s);
+        f.pickStart(2024, 1, 5, true, 9, 5);
+        f.chooseDuration(1);
+        QSignalSpy finished(&f, &CreateSprintFormController::finished);
+        QSignalSpy alerts(&f, &CreateSprintFormController::alert);
+        runTask(f.runSave());
+        EXPECT_TRUE(finished.isEmpty());
+        ASSERT_EQ(alerts.size(), 1);
+        EXPECT_TRUE(alerts.first().first().toString().startsWith(c.alert)) << alerts.first().first().toString().toStdString();
+        EXPECT_EQ(f.name(), u"Sprint 9"_s);
+        EXPECT_FALSE(f.busy());
+    }
 }
 
 TEST_F(CreateSprintFormTest, editPassesNoneDatesOnAndHandsBackTheShownValues)

@@ -13,6 +13,7 @@
 #include "app/bloc/bloc_registry.h"
 #include "app/screens/board_screen/bloc/board_home_pages.h"
 #include "app/screens/board_screen/bloc/board_screen_bloc.h"
+#include "app/screens/board_screen/cards/board_card_actions.h"
 #include "tests/app/local_data/database_test_support.h"
 #include "tests/app/app_util/navigation/navigator_harness.h"
 #include "tests/app/network/extensions/issues/fake_site_test.h"
@@ -226,6 +227,78 @@ TEST_F(BoardViewScreenTest, droppingOnAStatusZoneMovesTheIssueAndReloads)
     EXPECT_TRUE(sameJson(requestsTo(path, u"POST"_s).first().body, R"({"transition":{"id":"21"}})"))
         << requestsTo(path, u"POST"_s).first().body.constData();
     ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
+}
+
+// A drop the site refuses says the status did not change, with the site's
+// reason (a gateway's status in words), and the board shows the site's view.
+TEST_F(BoardViewScreenTest, aRefusedDropSaysTheStatusDidNotChangeAndWhy)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        QString toast;
+    } cases[] = {
+        {500, R"({"errorMessages":["Workflow is locked"]})", u"The status was not changed: Workflow is locked"_s},
+        {503, "", u"The status was not changed: The site is unavailable for now (status 503, service unavailable). Wait a moment and try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        QList<Route> r = routes();
+        r.removeLast();
+        r << Route::json(u"POST"_s, u"/rest/api/2/issue/10001/transitions"_s, c.status, c.body);
+        jira.setRoutes(r);
+        harness.reset();
+        open();
+        drag(u"boardItem_SHOP-1"_s, u"columnCards"_s, false);
+        ASSERT_TRUE(harness->waitForItem(u"statusZone_3"_s));
+        QQuickView *view = harness->view.get();
+        const QPoint zone = centre(u"statusZone_3"_s);
+        const QPoint start = centre(u"boardItem_SHOP-3"_s);
+        for (int i = 1; i <= 10; ++i) {
+            QTest::mouseMove(view, start + (zone - start) * i / 10);
+            spin(15);
+        }
+        QTest::mouseMove(view, zone);
+        spin(80);
+        jira.clearRequests();
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, zone);
+        ASSERT_TRUE(waitUntil([&] {
+            QQuickItem *t = harness->item(u"toastMessage"_s);
+            return t && t->property("text").toString() == c.toast;
+        })) << "the refusal's reason as a toast";
+        EXPECT_EQ(requestsTo(u"/rest/api/2/issue/10001/transitions"_s, u"POST"_s).size(), 1) << "one drop, one write";
+        ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
+    }
+}
+
+// The card menu's assign: a refusal is handed back as what did not happen and
+// the site's reason, for the board to show.
+TEST_F(BoardViewScreenTest, aRefusedAssignFromTheCardMenuNamesWhatDidNotHappenAndWhy)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        QString words;
+    } cases[] = {
+        {500, R"({"errorMessages":["Assignee service down"],"errors":{}})", u"The assignee was not changed: Assignee service down"_s},
+        {403, R"({"errorMessages":[],"errors":{}})",
+         u"The assignee was not changed: You do not have permission to do this on the site (status 403)."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/SHOP-2/assignee"_s, c.status, c.body)});
+        orvane::responses::jira_user::JiraUser user;
+        user.name = u"ann"_s;
+        CardActionNavigator nav;
+        const auto failure = runTask(nav.assign(user, u"SHOP-2"_s));
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(*failure, c.words);
+    }
+    jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/SHOP-2/assignee"_s, 204, "")});
+    orvane::responses::jira_user::JiraUser user;
+    user.name = u"ann"_s;
+    CardActionNavigator nav;
+    EXPECT_FALSE(runTask(nav.assign(user, u"SHOP-2"_s)).has_value());
 }
 
 TEST_F(BoardViewScreenTest, aDataCenterRefusalOpensTheTransitionScreenWithTheKey)

@@ -167,12 +167,16 @@ TEST_F(FilterBlocTest, starringMovesTheFilterInBothFormsAndKeepsTheSearch)
 
 TEST_F(FilterBlocTest, aRefusedStarChangesNothing)
 {
+    QSignalSpy toasts(bloc.get(), &FilterBloc::toastShown);
     jira.setRoutes(lists() + QList{fake::Route::json(u"PUT"_s, u"/rest/api/1.0/filters/11/favourite"_s, 403, "{}")});
     load();
     const QStringList before = shown();
     bloc->favorizeFilter(u"11"_s, true);
     ASSERT_TRUE(waitUntil([&] { return jira.requests().size() == 3 && bloc->state().index() == 1; }));
     EXPECT_EQ(shown(), before);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.at(0).at(0).toString(),
+              u"The favourite was not changed: You do not have permission to do this on the site (status 403)."_s);
 }
 
 TEST_F(FilterBlocTest, deleteRemovesTheRowOnlyOn204)
@@ -183,7 +187,7 @@ TEST_F(FilterBlocTest, deleteRemovesTheRowOnlyOn204)
     load();
     bloc->deleteFilter(u"11"_s);
     ASSERT_TRUE(waitUntil([&] { return toasts.size() == 1; }));
-    EXPECT_EQ(toasts.at(0).at(0).toString(), u"Filter failed to be deleted"_s);
+    EXPECT_TRUE(toasts.at(0).at(0).toString().startsWith(u"The filter was not deleted: "_s)) << toasts.at(0).at(0).toString().toStdString();
     EXPECT_TRUE(siteRows().contains(u"others:Beta"_s));
     bloc->deleteFilter(u"13"_s);
     ASSERT_TRUE(waitUntil([&] { return toasts.size() == 2; }));
@@ -211,7 +215,7 @@ TEST_F(FilterBlocTest, editReplacesTheRowAndShowsTheSiteComplaint)
     EXPECT_TRUE(sameJson(jira.requests().last().body, R"({"name":"Alpha renamed","description":"","jql":"project = A"})"));
     bloc->editFilter(u"11"_s, fields);
     ASSERT_TRUE(waitUntil([&] { return toasts.size() == 1; }));
-    EXPECT_EQ(toasts.at(0).at(0).toString(), u"The JQL is wrong"_s);
+    EXPECT_EQ(toasts.at(0).at(0).toString(), u"The filter was not updated: The JQL is wrong"_s);
     ASSERT_TRUE(settled());
     EXPECT_TRUE(siteRows().contains(u"others:Beta"_s));
 }

@@ -582,4 +582,32 @@ TEST(IssueListModelCounts, aCountIsKnownOnlyWhenTheReplySaidIt)
     }
 }
 
+// A filter saved from the list that the site refuses says so with the site's
+// reason; one the site takes says it was created.
+TEST_F(IssuesBlocTest, aSavedFilterTheSiteRefusesSaysWhy)
+{
+    const struct {
+        int status;
+        QByteArray body;
+        QString message;
+    } cases[] = {
+        {400, R"({"errorMessages":[],"errors":{"filterName":"A filter with this name already exists."}})",
+         u"The filter could not be created: filterName: A filter with this name already exists."_s},
+        {200, R"({"id":"10100","name":"Mine"})", u"filterCreatedSuccessfully"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.status);
+        auto routes = dcSearch(3, u"project = DEMO"_s);
+        routes.push_back(fake::Route::json(u"POST"_s, u"/rest/api/2/filter"_s, c.status, c.body));
+        serve(routes);
+        makeBloc();
+        load(u"project = DEMO"_s);
+        ASSERT_TRUE(settled());
+        bloc->createFilter(u"Mine"_s);
+        ASSERT_TRUE(waitUntil([&] { return settled() && loaded().message.has_value(); }));
+        EXPECT_EQ(loaded().message, c.message);
+        EXPECT_EQ(bloc->issues()->rowCount(), 3) << "the list stays";
+    }
+}
+
 } // namespace issues_bloc_test

@@ -297,7 +297,8 @@ TEST_F(WatchersBlocTest, aFailedAddChangesNothingAndToastsTheFailure)
     EXPECT_FALSE(bloc.users().at(2).isWatching);
     EXPECT_EQ(bloc.watchers().size(), 2);
     EXPECT_EQ(toasts.first(), QString(T(u"error"_s, u"Error"_s) + u", User u0 \n "_s +
-                                          T(u"couldntBeAdded"_s, u"Couldn't be added"_s)));
+                                          T(u"couldntBeAdded"_s, u"Couldn't be added"_s) + u": no"_s))
+        << "the site's reason follows";
 }
 
 TEST_F(WatchersBlocTest, noRowsSurviveIntoAnotherOpening)

@@ -209,9 +209,12 @@ TEST_F(LogWorkHistoryTest, editSucceedsOnlyOn200AndRefusesBadTimeBeforeSending)
     edit.setTimeSpentText(u"1.5h"_s);
     const std::tuple<int, QByteArray, QString> replies[] = {
         {200, R"({"id":"10001"})", u"Work log edited successfully"_s},
-        {201, R"({"id":"10001"})", u"Error 201"_s},
-        {400, R"({"errors":{"timeLogged":"Worklog must not be null."}})", u"Worklog must not be null."_s},
-        {400, R"({"errorMessages":["You do not have the permission"],"errors":{}})", u"You do not have the permission"_s},
+        {201, R"({"id":"10001"})", u"The work log was not updated: The request failed. Try again."_s},
+        {400, R"({"errors":{"timeLogged":"Worklog must not be null."}})", u"The work log was not updated: Worklog must not be null."_s},
+        {400, R"({"errorMessages":["You do not have the permission"],"errors":{}})",
+         u"The work log was not updated: You do not have the permission"_s},
+        {502, "<html>Bad gateway</html>",
+         u"The work log was not updated: A gateway between you and the site got no usable answer from it (status 502, bad gateway). Try again later."_s},
     };
     for (const auto &[status, reply, text] : replies) {
         SCOPED_TRACE(status);

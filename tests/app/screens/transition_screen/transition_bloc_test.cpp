@@ -394,7 +394,7 @@ TEST_F(TransitionBlocTest, refusedServiceDeskCommentShowsJirasTextAndSendsNoTran
     bloc->fieldList().first()->setServerValue(JsonValue::fromText(u"Customer reply"_s));
     bloc->add(BuildTransitionJson{});
     ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"alert:"_s).isEmpty(); }, std::chrono::seconds(10)));
-    EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|Not allowed"_s});
+    EXPECT_EQ(outcomes->starting(u"alert:"_s), QStringList{u"alert:Error|The comment was not sent: Not allowed"_s});
     EXPECT_TRUE(loaded());
     EXPECT_TRUE(sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/transitions"_s).isEmpty());
 }

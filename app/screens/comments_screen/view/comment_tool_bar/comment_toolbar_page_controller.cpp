@@ -6,6 +6,7 @@
 #include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/rich_text_editor/account_context.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/app_util/rich_text/wiki_markup_converter.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
@@ -314,7 +315,8 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
     if (!failure.isEmpty() || !pendingPastedPictures().isEmpty()) {
         const QString notSent = localization::AppLocalization::current()->text(
             u"pastedPictureUploadFailed"_s, u"A pasted picture could not be uploaded, so the comment was not sent"_s);
-        const QString message = lostWords ? notSent + u": "_s + *lostWords : notSent;
+        // The site's reason, or what a lost answer left on the site.
+        const QString message = network::actionFailed(notSent, lostWords ? *lostWords : failure);
         if (toastSink())
             toastSink()(message);
         else

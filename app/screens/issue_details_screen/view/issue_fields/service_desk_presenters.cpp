@@ -216,7 +216,7 @@ QCoro::Task<> RelatedArticlesPresenter::shareTask(QString title, QString url)
     if (failure.isEmpty())
         toast(localText(u"commentAddedSuccessfully"_s, u"Comment added successfully"_s));
     else
-        toast(failure);
+        toast(network::commentNotSent(network::failureWords(failure)));
 }
 
 void RelatedArticlesPresenter::copyLink(int index)

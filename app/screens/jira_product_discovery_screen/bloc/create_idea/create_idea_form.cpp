@@ -4,6 +4,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/jpd/jpd_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
@@ -24,8 +25,9 @@ QString translated(const QString &key, const QString &fallback)
     return l ? l->text(key, fallback) : fallback;
 }
 
-// Jira's error texts of a refused create: the "errors" values, else the
-// "errorMessages", else the body; the status when the body is empty.
+// Jira's error texts of a refused create: the "errors" values, then the
+// "errorMessages"; without them (or for a gateway's status) the words of the
+// status and the site's text.
 QString refusalText(const network::ApiResponse &response)
 {
     QStringList parts;
@@ -49,10 +51,11 @@ QString refusalText(const network::ApiResponse &response)
         } catch (const std::exception &) {
         }
     }
-    if (!parts.isEmpty())
+    // A gateway's status is named beside its text; without Jira's texts the
+    // status is told in words, never the raw body.
+    if (!parts.isEmpty() && !network::isGatewayStatus(response.statusCode))
         return parts.join(u"\n"_s);
-    const QString text = response.toText().trimmed();
-    return text.isEmpty() ? u"Error "_s + QString::number(response.statusCode) : text;
+    return network::replyWords(response.statusCode, response.body);
 }
 
 } // namespace
@@ -112,7 +115,7 @@ QCoro::Task<bool> JpdCreateIdeaForm::submit(QString summary)
         else
             failure = refusalText(*response);
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return false;

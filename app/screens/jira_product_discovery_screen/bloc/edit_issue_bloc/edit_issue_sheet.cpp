@@ -5,6 +5,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
@@ -162,7 +163,7 @@ QCoro::Task<bool> JpdEditIssueSheet::save()
     } catch (const network::CallbackError &e) {
         failure = e.text();
     } catch (const std::exception &e) {
-        failure = QString::fromUtf8(e.what());
+        failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return false;

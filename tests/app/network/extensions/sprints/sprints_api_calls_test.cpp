@@ -98,20 +98,30 @@ TEST_F(SprintsApiCallsTest, cloudCreateUpdatesTheNewSprintAndReportsEachOutcome)
         int updateStatus;
         bool result;
         int requests;
+        const char *refusal; // the words the call fails with, when refused
     } cases[] = {
-        {"both accepted", 200, R"({"id":91,"name":"Sprint 4"})", 200, true, 2},
-        {"update refused", 200, R"({"id":91})", 400, false, 2},
-        {"create refused", 400, R"({"errorMessages":["name taken"]})", 200, false, 1},
-        {"no id in the reply", 200, R"({"name":"Sprint 4"})", 200, false, 1},
+        {"both accepted", 200, R"({"id":91,"name":"Sprint 4"})", 200, true, 2, nullptr},
+        {"update refused", 200, R"({"id":91})", 400, false, 2, "The site refused the request (status 400)."},
+        {"create refused", 400, R"({"errorMessages":["name taken"]})", 200, false, 1, "name taken"},
+        {"no id in the reply", 200, R"({"name":"Sprint 4"})", 200, false, 1, nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         jira.clearRequests();
         jira.setRoutes({Route::json("POST", "/rest/greenhopper/1.0/sprint/42", c.createStatus, c.createBody),
                         Route::json("PUT", "/rest/greenhopper/1.0/sprint/91", c.updateStatus, "{}")});
-        EXPECT_EQ(runTask(SprintsApiCalls::setSprint("42", "2026-03-19T17:30:00", "goal", "Sprint 4",
-                                                     "2026-03-05T09:07:00")),
-                  c.result);
+        if (c.refusal) {
+            try {
+                runTask(SprintsApiCalls::setSprint("42", "2026-03-19T17:30:00", "goal", "Sprint 4", "2026-03-05T09:07:00"));
+                ADD_FAILURE() << "a refusal fails the call";
+            } catch (const CallbackError &e) {
+                EXPECT_EQ(e.text().toStdString(), c.refusal);
+            }
+        } else {
+            EXPECT_EQ(runTask(SprintsApiCalls::setSprint("42", "2026-03-19T17:30:00", "goal", "Sprint 4",
+                                                         "2026-03-05T09:07:00")),
+                      c.result);
+        }
         const auto sent = jira.requests();
         ASSERT_EQ(sent.size(), c.requests);
         if (c.requests == 2) {
@@ -167,14 +177,30 @@ TEST_F(SprintsApiCallsTest, deleteRaisesJiraTextAndStartReportsStatus)
     }
 }
 
-TEST_F(SprintsApiCallsTest, issueMovesYieldTheBodyOrNothing)
+TEST_F(SprintsApiCallsTest, issueMovesYieldTheBodyOrFailWithTheReason)
 {
     useAccount(false);
     jira.setRoutes({Route::json("PUT", "/rest/greenhopper/1.0/sprint/rank", 200, R"({"moved":1})")});
     EXPECT_EQ(runTask(SprintsApiCalls::removeSprint({"PRJ-1"}, "EditScreenBloc")),
               json::JsonValue::parse(QByteArray(R"({"moved":1})")).rightValue());
-    jira.setRoutes({Route::json("PUT", "/rest/greenhopper/1.0/sprint/rank", 400, R"({"errorMessages":["no"]})")});
-    EXPECT_FALSE(runTask(SprintsApiCalls::setSprintValue({"PRJ-1"}, "77", "BacklogBoardBloc")).has_value());
+    const struct {
+        int status;
+        const char *body;
+        const char *words;
+    } refusals[] = {
+        {400, R"({"errorMessages":["no"]})", "no"},
+        {404, "", "Not found on the site (status 404): it may have been deleted or moved."},
+    };
+    for (const auto &r : refusals) {
+        SCOPED_TRACE(r.status);
+        jira.setRoutes({Route::json("PUT", "/rest/greenhopper/1.0/sprint/rank", r.status, r.body)});
+        try {
+            runTask(SprintsApiCalls::setSprintValue({"PRJ-1"}, "77", "BacklogBoardBloc"));
+            ADD_FAILURE() << "a refused move fails the call";
+        } catch (const CallbackError &e) {
+            EXPECT_EQ(e.text().toStdString(), r.words);
+        }
+    }
 }
 
 } // namespace

@@ -108,6 +108,8 @@ TEST_F(PastedPictureUploadTest, aFailedUploadSendsNothingAndKeepsTheText)
     page.send();
     ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }, std::chrono::seconds(10)));
     spin(100);
+    EXPECT_EQ(toasts, QStringList{u"A pasted picture could not be uploaded, so the comment was not sent: disk full"_s})
+        << "the site's reason follows";
     EXPECT_EQ(sent.size(), 0);
     EXPECT_EQ(controller.document(), before);
     EXPECT_EQ(page.pendingPastedPictures(), QStringList{pasted});

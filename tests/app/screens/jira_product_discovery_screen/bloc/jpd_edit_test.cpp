@@ -330,11 +330,20 @@ TEST_F(JpdEditRestTest, createSendsTheLevelZeroTypeAndReportsARefusal)
     EXPECT_EQ(dialogs, QStringList{u"Oops! Idea couldn't be created | You must specify a summary of the issue."_s});
     EXPECT_FALSE(form.creating());
 
+    // A gateway's page is told by its status in words, never as the page.
+    dialogs.clear();
+    jira.setRoutes({Route::json(u"POST"_s, u"/rest/api/3/issue"_s, 502, "<html><body>Bad gateway</body></html>")});
+    EXPECT_FALSE(runTask(form.submit(u"Y"_s)));
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_TRUE(dialogs.first().contains(u"(status 502"_s)) << dialogs.first().toStdString();
+    EXPECT_FALSE(dialogs.first().contains(u"<html>"_s));
+    dialogs.clear();
+
     JpdCreateIdeaForm broken(types({{"abc", 0}}), 10100);
     broken.setShowFailure([this](QString title, QString text) { dialogs << title + u" | "_s + text; });
     EXPECT_FALSE(runTask(broken.submit(u"X"_s)));
-    EXPECT_EQ(dialogs.size(), 2);
-    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/3/issue"_s).size(), 2) << "nothing sent for a broken type id";
+    EXPECT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/3/issue"_s).size(), 3) << "nothing sent for a broken type id";
 }
 
 TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
@@ -388,10 +397,12 @@ TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
     EXPECT_EQ(jpdEditParsed(jira.requests().last().body), doc(R"({"fields": {"customfield_10107": 0}})"));
     EXPECT_EQ(toggle.tickValue(), 0);
 
+    // A refusal leaves the box as the site holds it and says why.
     jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-2"_s, 400, R"({"errors": {"x": "no"}})")});
     EXPECT_FALSE(runTask(toggle.send()));
     EXPECT_EQ(toggle.tickValue(), 0);
-    EXPECT_EQ(toasts.size(), 2);
+    ASSERT_EQ(toasts.size(), 3);
+    EXPECT_EQ(toasts.last(), u"The idea's field was not changed: x: no"_s);
     EXPECT_FALSE(toggle.busy());
 }
 
@@ -560,10 +571,14 @@ TEST_F(JpdEditRestTest, intervalOkWithoutARangeOrARefusalKeepsTheDialog)
     EXPECT_FALSE(runTask(dialog.save()));
     EXPECT_TRUE(jira.requests().isEmpty()) << "an empty range sends nothing";
 
+    QStringList failures;
+    dialog.setShowFailure([&failures](QString text) { failures << text; });
     jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 400, R"({"errors": {"customfield_10106": "bad"}})")});
     dialog.tapDay(QDate(2024, 3, 5));
     EXPECT_FALSE(runTask(dialog.save()));
     EXPECT_FALSE(dialog.saving());
+    EXPECT_EQ(failures, QStringList{u"The idea's field was not changed: customfield_10106: bad"_s});
+    EXPECT_TRUE(dialog.hasRange()) << "the dialog keeps the chosen range";
 
     jira.setRoutes({Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 204, {})});
     EXPECT_TRUE(runTask(dialog.save()));

@@ -4,6 +4,7 @@
 #include "app/app_util/common_functions.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core/coro.h"
+#include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/screens/comments_screen/bloc/assignee_bloc.h"
 #include "app/screens/comments_screen/view/comment_tool_bar/buttons/toolbar_insert_actions.h"
@@ -163,9 +164,7 @@ void MyQuillEditorState::setMessageSinkForTests(std::function<void(const QString
 
 void MyQuillEditorState::tell(const QString &key, const QString &fallback, const QString &detail)
 {
-    QString message = localization::AppLocalization::current()->text(key, fallback);
-    if (!detail.isEmpty())
-        message += u": "_s + detail;
+    const QString message = network::actionFailed(localization::AppLocalization::current()->text(key, fallback), detail);
     if (messageSink())
         messageSink()(message);
     else
