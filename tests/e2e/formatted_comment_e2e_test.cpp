@@ -133,29 +133,26 @@ TEST_P(FormattedCommentTest, aCommentTypedWithMarksIsStoredAsTypedAndAnEditChang
 
     const QString typed = u"Fix {*}{color:#172b4d}this{color}{*} now\n* first item\n* second item\n\nRun {{make}} today"_s;
     QString stored;
+    QString storedId;
     ASSERT_TRUE(d.waitUntil([&] {
         const QStringList now = storedBodies();
         if (now.size() <= before.size())
             return false;
         stored = now.last();
+        const QJsonArray held =
+            site.read(u"/rest/api/2/issue/"_s + issue() + u"/comment"_s).object().value(u"comments"_s).toArray();
+        storedId = held.isEmpty() ? QString() : held.last().toObject().value(u"id"_s).toString();
         return true;
     }, 20000)) << "the comment reached the site";
     EXPECT_TRUE(stored.startsWith(typed + u"\n\n {color:#172b4d}"_s)) << stored.toStdString();
     EXPECT_TRUE(stored.endsWith(u"{color}"_s)) << "the signature block: " << stored.toStdString();
 
-    // Edit one word: "now" becomes "soon".
-    QQuickItem *comment = nullptr;
-    ASSERT_TRUE(d.waitUntil([&] {
-        for (QQuickItem *item : orvane::test::visibleNamed(d.find(u"commentsPage"_s), u"commentMenuButton"_s)) {
-            QQuickItem *card = item;
-            while (card && !card->objectName().startsWith(u"comment_"_s))
-                card = card->parentItem();
-            // The newest stands lowest in the thread.
-            if (card && (!comment || card->mapToScene(QPointF(0, 0)).y() > comment->mapToScene(QPointF(0, 0)).y()))
-                comment = card;
-        }
-        return comment != nullptr;
-    }, 20000));
+    // Edit one word: "now" becomes "soon". The thread is read again after the send: the new comment's own
+    // card is the one edited (an older card, shown before the read ends, is not).
+    ASSERT_FALSE(storedId.isEmpty());
+    QQuickItem *comment = d.waitFor(u"comment_"_s + storedId, 20000);
+    d.waitUntilStill();
+    comment = d.waitFor(u"comment_"_s + storedId, 5000);
     clickItem(orvane::test::descendant(comment, u"commentMenuButton"_s));
     d.click(u"commentMenuEdit"_s);
     QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);

@@ -134,6 +134,8 @@ Edges edges(const QList<Line> &lines, qsizetype from, qsizetype to)
 QString keepStoredForm(const QString &stored, const QString &asRead, const QString &edited)
 {
     using namespace stored_form_lines;
+    // Named too: another converter of the unity batch has a Line of its own.
+    using stored_form_lines::Line;
     if (edited == asRead)
         return stored;
     const QList<Line> s = linesOf(stored);
