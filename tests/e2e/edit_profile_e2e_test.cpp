@@ -141,8 +141,9 @@ TEST_P(EditProfileE2eTest, theSignatureIsSavedAndTheSiteHoldsWhatItTakes)
         }
         EXPECT_EQ(d.text(u"profilePasswordField"_s), QString()) << "the password is not kept on the page";
     }
-    if (cloud())
+    if (cloud()) {
         EXPECT_EQ(site.read(myself).object().value(u"displayName"_s).toString(), siteName);
+    }
 
     // The stored account row holds the signature (and the password never).
     ASSERT_TRUE(d.waitUntil([&] {
@@ -151,8 +152,9 @@ TEST_P(EditProfileE2eTest, theSignatureIsSavedAndTheSiteHoldsWhatItTakes)
     }, 10000)) << "the signature is stored";
     const std::optional<User> row = storedAccount();
     ASSERT_TRUE(row.has_value());
-    if (!cloud())
+    if (!cloud()) {
         EXPECT_EQ(row->displayName.value_or(QString()), name);
+    }
 
     // Saved, so the back arrow asks nothing; the settings page shows the
     // account's name, and the page opened again shows what was saved.
@@ -165,8 +167,9 @@ TEST_P(EditProfileE2eTest, theSignatureIsSavedAndTheSiteHoldsWhatItTakes)
     d.waitFor(u"profileSignatureField"_s);
     d.waitForScreen(u"editProfile"_s);
     EXPECT_EQ(d.text(u"profileSignatureField"_s), signature);
-    if (!cloud())
+    if (!cloud()) {
         EXPECT_EQ(d.text(u"profileNameField"_s), name);
+    }
     d.saveScreenshot(u"profile-opened-again"_s);
 }
 

@@ -887,8 +887,9 @@ void KeyboardE2eTest::closeEachDialogAndSheetOfTheIssueViewByEscape(WindowLayout
     ASSERT_TRUE(focusedNamed(app.view(), u"issueCard_"_s + key)) << "the arrows reach " << key.toStdString();
     d.pressKey(Qt::Key_Return);
     ASSERT_TRUE(d.waitUntil([&] { return issueViewShows(d, key); }, 30000));
-    if (layout == WindowLayout::Narrow)
+    if (layout == WindowLayout::Narrow) {
         ASSERT_TRUE(d.waitGone(u"issueCard_"_s + key, 10000)) << "on a narrow window the issue is a page of its own";
+    }
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.shown.toStdString());
