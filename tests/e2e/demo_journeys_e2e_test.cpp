@@ -445,6 +445,8 @@ TEST_P(DemoJourneysTest, loggedWorkIsInTheHistoryReadFromTheSite)
     EXPECT_TRUE(plainOf(posts.first()[u"comment"_s]).contains(u"Ordered the badges"_s));
     d.waitUntilStill();
     d.saveScreenshot(u"work_logged"_s);
+    // The form tells its outcome once the app has the site's answer (a moment after the site holds the work).
+    d.waitFor(u"alertDialog"_s, 20000);
     if (d.find(u"alertDialog"_s))
         dismissMessage(d);
     if (d.find(u"logWorkScreen"_s)) {

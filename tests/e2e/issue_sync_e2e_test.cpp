@@ -303,6 +303,9 @@ TEST_P(IssueSyncTest, workLoggedFromTheCardMenuShowsInTheIssueViewBeforeTheFormC
         EXPECT_EQ(d.find(u"noTimeTracking_timetracking"_s), nullptr);
     }
     d.saveScreenshot(u"after_log_work"_s);
+    // The form tells its outcome once the app has the site's answer, which can come a moment after the
+    // site holds the work: the dialog is awaited, else it could come over the list after the form is left.
+    d.waitFor(u"alertDialog"_s, 20000);
     if (d.find(u"alertDialog"_s)) {
         d.click(u"dialogSubmit"_s);
         d.waitGone(u"alertDialog"_s);
