@@ -72,4 +72,15 @@ Rectangle {
             onToggled: controller.toggleUseExistingEstimate()
         }
     }
+
+    // A delete still waiting after 3 s: the form stays as it is, and Cancel
+    // stops the wait (the site is then asked whether the work log is gone).
+    WriteWaitNotice {
+        namePrefix: "worklogDelete"
+        waiting: controller.waiting
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        onCancelled: controller.stopWaiting()
+    }
 }

@@ -189,4 +189,15 @@ Rectangle {
                 controller.pickedStart = new Date(d[0], d[1] - 1, d[2], 0, 0, 0)
         }
     }
+
+    // A save still waiting after 3 s: the form stays as it is, and Cancel
+    // stops the wait (the site is then asked whether it holds the change).
+    WriteWaitNotice {
+        namePrefix: "worklogEdit"
+        waiting: controller.waiting
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        onCancelled: controller.stopWaiting()
+    }
 }
