@@ -16,7 +16,8 @@ Rectangle {
     property string comment
 
     implicitWidth: 640
-    implicitHeight: column.implicitHeight + bar.height + 40
+    // Room below the form for the notice of a write that waits.
+    implicitHeight: column.implicitHeight + bar.height + 40 + (waitNotice.visible ? waitNotice.height + 8 : 0)
     color: "white"
 
     UpdateWorkLogHistoryController {
@@ -193,6 +194,7 @@ Rectangle {
     // A save still waiting after 3 s: the form stays as it is, and Cancel
     // stops the wait (the site is then asked whether it holds the change).
     WriteWaitNotice {
+        id: waitNotice
         namePrefix: "worklogEdit"
         waiting: controller.waiting
         anchors.horizontalCenter: parent.horizontalCenter
