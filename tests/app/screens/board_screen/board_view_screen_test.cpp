@@ -271,6 +271,46 @@ TEST_F(BoardViewScreenTest, aRefusedDropSaysTheStatusDidNotChangeAndWhy)
     }
 }
 
+// A drop whose move waits 3 s: the board's indicator offers Cancel; Cancel
+// stops the wait, not the move (sent once), the issue is read back and the
+// board says what the site holds and shows itself read anew.
+TEST_F(BoardViewScreenTest, aDropThatWaitsOffersCancelAndSaysWhatTheSiteHolds)
+{
+    QList<Route> r = routes();
+    r.removeLast();
+    Route slow = Route::json(u"POST"_s, u"/rest/api/2/issue/10001/transitions"_s, 204, {});
+    slow.delayMs = 5000;
+    r << slow << Route::json(u"GET"_s, u"/rest/api/2/issue/10001"_s, 200, R"({"key":"SHOP-1","fields":{"status":{"id":"1"}}})");
+    jira.setRoutes(r);
+    open();
+    drag(u"boardItem_SHOP-1"_s, u"columnCards"_s, false);
+    ASSERT_TRUE(harness->waitForItem(u"statusZone_3"_s));
+    QQuickView *view = harness->view.get();
+    const QPoint zone = centre(u"statusZone_3"_s);
+    const QPoint start = centre(u"boardItem_SHOP-3"_s);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(view, start + (zone - start) * i / 10);
+        spin(15);
+    }
+    QTest::mouseMove(view, zone);
+    spin(80);
+    jira.clearRequests();
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, zone);
+    ASSERT_TRUE(waitUntil([&] { return harness->item(u"loadingWaitCancel"_s) != nullptr; }, std::chrono::seconds(6)))
+        << "a wait of 3 s offers Cancel";
+    harness->save(u"board_drop_waiting"_s);
+    harness->click(harness->item(u"loadingWaitCancel"_s));
+    const QString words =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *t = harness->item(u"toastMessage"_s);
+        return t && t->property("text").toString() == words;
+    })) << "what the site holds, as a toast";
+    EXPECT_EQ(requestsTo(u"/rest/api/2/issue/10001"_s, u"GET"_s).size(), 1) << "the issue is read back once";
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
+    EXPECT_EQ(requestsTo(u"/rest/api/2/issue/10001/transitions"_s, u"POST"_s).size(), 1) << "one drop, one write";
+}
+
 // The card menu's assign: a refusal is handed back as what did not happen and
 // the site's reason, for the board to show.
 TEST_F(BoardViewScreenTest, aRefusedAssignFromTheCardMenuNamesWhatDidNotHappenAndWhy)
