@@ -32,6 +32,29 @@ IndicatorHandle LoadingIndicators::open()
     return handle;
 }
 
+IndicatorHandle LoadingIndicators::openCancellable(std::function<void()> cancelled)
+{
+    if (m_hooks) {
+        const IndicatorHandle handle = m_hooks->open();
+        if (m_hooks->cancellable)
+            m_hooks->cancellable(handle, std::move(cancelled));
+        return handle;
+    }
+    AppNavigator *navigator = CommonFunctions::context();
+    if (!navigator)
+        return 0;
+    NavigatorRoute *route = navigator->showOverlayRoute(kLoadingIndicator, {{u"cancellable"_s, true}});
+    if (!route)
+        return 0;
+    QObject::connect(route, &NavigatorRoute::finished, route, [cancelled = std::move(cancelled)](const QVariant &value) {
+        if (value.toString() == u"cancel"_s && cancelled)
+            cancelled();
+    });
+    const IndicatorHandle handle = ++m_next;
+    m_routes.insert(handle, route);
+    return handle;
+}
+
 void LoadingIndicators::close(IndicatorHandle handle)
 {
     if (handle == 0)

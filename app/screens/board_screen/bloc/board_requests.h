@@ -32,6 +32,8 @@ using IndicatorHandle = quint64;
 struct IndicatorHooks {
     std::function<IndicatorHandle()> open;
     std::function<void(IndicatorHandle)> close;
+    // Handed the Cancel of a cancellable indicator just opened.
+    std::function<void(IndicatorHandle, std::function<void()>)> cancellable;
 };
 
 // The transparent loading overlay of one screen. Closing an unknown or
@@ -40,6 +42,9 @@ class LoadingIndicators
 {
 public:
     IndicatorHandle open();
+    // The same shown as cancellable: a wait that lasts 3 s says so and offers
+    // Cancel, which closes the indicator and runs `cancelled`.
+    IndicatorHandle openCancellable(std::function<void()> cancelled);
     void close(IndicatorHandle handle);
     void setHooks(std::optional<IndicatorHooks> hooks) { m_hooks = std::move(hooks); }
 

@@ -11,6 +11,7 @@
 #include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/boards/boards_api_calls.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/screens/board_screen/bloc/board_drag.h"
 
 #include <QFile>
@@ -45,6 +46,40 @@ QString moveRefusal(const std::optional<network::ApiResponse> &response, const Q
     if (response)
         return network::statusNotChanged(network::failureWords(QVariant::fromValue(*response)));
     return network::statusNotChanged(noAnswer.isEmpty() ? network::failureWords(QVariant()) : noAnswer);
+}
+
+// The answer to a move: the site's, none with why, or none because the user
+// stopped waiting.
+struct MoveAnswer {
+    std::optional<network::ApiResponse> response;
+    QString noAnswer;
+    bool stopped = false;
+};
+
+// Sends the move once and awaits it until it answers or `wait` is stopped.
+QCoro::Task<MoveAnswer> sendMove(QString issueId, qint64 transitionId, QString caller,
+                                 std::shared_ptr<lost_answer::WriteWait> wait)
+{
+    MoveAnswer out;
+    try {
+        // A move that ends after the user stopped waiting: the board and the
+        // issue's other views read what the site now holds.
+        std::function<void(const std::optional<network::ApiResponse> *)> late =
+            [issueId](const std::optional<network::ApiResponse> *) { IssueChangeHub::instance()->announce(issueId); };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto sending = network::TransitionsApiCalls::putTransitionsIssueDestinations(issueId, transitionId, caller);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(sending), std::move(wait), std::move(late));
+        const auto answered = co_await std::move(answering);
+        if (answered)
+            out.response = *answered;
+        else
+            out.stopped = true;
+    } catch (const std::exception &e) {
+        qCWarning(lcBoard) << "the transition request failed:" << e.what();
+        out.noAnswer = network::failureWords(QString::fromUtf8(e.what()));
+    }
+    co_return out;
 }
 
 qint64 jsonId(const std::optional<json::JsonValue> &value)
@@ -789,30 +824,30 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
     const QString i = event.issueId;
     const bool cloud = network::CurrentAccount::get() && network::CurrentAccount::get()->isCloud;
     const QString refused = localized(u"transitionFailed"_s, u"The issue could not be moved to this status."_s);
-    IndicatorHandle indicator = openIndicator();
+    // Cancel on a long wait stops the wait, not the move; the issue is then
+    // read back.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    IndicatorHandle indicator = g_indicators.openCancellable([wait] { wait->stop(); });
     auto self = guard(this);
 
     if (m_transitionHasView.contains(s) && !m_transitionHasView.value(s)) {
-        std::optional<network::ApiResponse> response;
-        QString noAnswer;
-        const lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
-        try {
-            response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(i, t, u"BoardScreenBloc"_s);
-        } catch (const std::exception &e) {
-            qCWarning(lcBoard) << "the transition request failed:" << e.what();
-            noAnswer = network::failureWords(QString::fromUtf8(e.what()));
-        }
+        lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
+        auto sending = sendMove(i, t, u"BoardScreenBloc"_s, wait); // named first, as above
+        const MoveAnswer answer = co_await std::move(sending);
         if (!self) {
             closeIndicator(indicator);
             co_return;
         }
+        const auto &response = answer.response;
         if (response && response->statusCode >= 200 && response->statusCode < 300) {
             add(StopDragging{indicator});
             co_return;
         }
+        if (answer.stopped)
+            watch.waitStopped();
         if (!response && co_await toldAfterLostMove(watch, i, s, indicator))
             co_return;
-        refusedAndReload(moveRefusal(response, noAnswer), indicator);
+        refusedAndReload(moveRefusal(response, answer.noAnswer), indicator);
         co_return;
     }
 
@@ -824,6 +859,11 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
     }
     if (!self) {
         closeIndicator(indicator);
+        co_return;
+    }
+    if (wait->stopped()) {
+        // Stopped before the move was sent: nothing was written.
+        silentReload(indicator);
         co_return;
     }
     std::optional<network::TransitionsApiCalls::Transitions> transition;
@@ -854,19 +894,17 @@ QCoro::Task<> BoardScreenBloc::onApplyTransition(ApplyTransition event, Emit)
         co_return;
     }
 
-    std::optional<network::ApiResponse> response;
-    QString noAnswer;
-    const lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
-    try {
-        response = co_await network::TransitionsApiCalls::putTransitionsIssueDestinations(i, t, u"CommonFunctions"_s);
-    } catch (const std::exception &e) {
-        qCWarning(lcBoard) << "the transition request failed:" << e.what();
-        noAnswer = network::failureWords(QString::fromUtf8(e.what()));
-    }
+    lost_answer::WriteWatch watch(u"/issue/"_s + i + u"/transitions"_s);
+    auto sending = sendMove(i, t, u"CommonFunctions"_s, wait); // named first, as above
+    const MoveAnswer answer = co_await std::move(sending);
     if (!self) {
         closeIndicator(indicator);
         co_return;
     }
+    const auto &response = answer.response;
+    const QString &noAnswer = answer.noAnswer;
+    if (answer.stopped)
+        watch.waitStopped();
     if (!response) {
         const QString target = transition->to && transition->to->id ? *transition->to->id : s;
         if (co_await toldAfterLostMove(watch, i, target, indicator))

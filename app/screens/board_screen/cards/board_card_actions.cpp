@@ -2,6 +2,7 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_util/issue_actions/clipboard_writer.h"
 #include "app/core/coro.h"
@@ -226,20 +227,34 @@ QCoro::Task<std::optional<responses::jira_user::JiraUser>> CardActionNavigator::
     }
 }
 
-QCoro::Task<std::optional<QString>> CardActionNavigator::assign(responses::jira_user::JiraUser user, QString issueKey)
+QCoro::Task<std::optional<QString>> CardActionNavigator::assign(responses::jira_user::JiraUser user, QString issueKey,
+                                                                std::shared_ptr<lost_answer::WriteWait> wait)
 {
-    const lost_answer::WriteWatch watch(u"/issue/"_s + issueKey + u"/assignee"_s);
+    using Answer = Either<network::ErrorDataModel, network::ApiService::NoValue>;
+    lost_answer::WriteWatch watch(u"/issue/"_s + issueKey + u"/assignee"_s);
     const lost_answer::IssueReadBack back =
         lost_answer::assigneeReadBack(issueKey, user.accountId.value_or(QString()), user.name.value_or(QString()));
-    auto result = co_await network::UsersApiCalls::setIssueAssignee(std::move(user), issueKey);
-    if (result.isLeft()) {
+    // An assign that ends after the user stopped waiting: the issue's views
+    // read what the site now holds.
+    std::function<void(const Answer *)> late = [issueKey](const Answer *) {
+        IssueChangeHub::instance()->announce(issueKey);
+    };
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto setting = network::UsersApiCalls::setIssueAssignee(std::move(user), issueKey);
+    auto answering = lost_answer::untilAnswerOrStop(std::move(setting), std::move(wait), std::move(late));
+    const auto answered = co_await std::move(answering);
+    if (!answered)
+        watch.waitStopped();
+    if (!answered || answered->isLeft()) {
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto pending235 = lost_answer::issueOutcomeAfterFailure(issueKey, watch, lost_answer::Write::Assign, back);
         const auto lost = co_await std::move(pending235);
         if (lost)
             co_return lost->words;
-        co_return network::assigneeNotChanged(network::failureWords(result.leftValue().message));
+        co_return network::assigneeNotChanged(
+            network::failureWords(answered ? answered->leftValue().message : QString()));
     }
     co_return std::nullopt;
 }
@@ -252,6 +267,22 @@ quint64 CardActionNavigator::openIndicator()
     NavigatorRoute *route = navigator->showOverlayRoute(kBoardCardActionsLoadingIndicator);
     if (!route)
         return 0;
+    g_boardCardActionsIndicators.insert(++g_nextIndicator, route);
+    return g_nextIndicator;
+}
+
+quint64 CardActionNavigator::openCancellableIndicator(std::function<void()> cancelled)
+{
+    AppNavigator *navigator = CommonFunctions::context();
+    if (!navigator)
+        return 0;
+    NavigatorRoute *route = navigator->showOverlayRoute(kBoardCardActionsLoadingIndicator, {{u"cancellable"_s, true}});
+    if (!route)
+        return 0;
+    QObject::connect(route, &NavigatorRoute::finished, route, [cancelled = std::move(cancelled)](const QVariant &value) {
+        if (value.toString() == u"cancel"_s && cancelled)
+            cancelled();
+    });
     g_boardCardActionsIndicators.insert(++g_nextIndicator, route);
     return g_nextIndicator;
 }
@@ -402,8 +433,12 @@ QCoro::Task<> BoardCardActions::runAssign(CardActionContext card)
     const auto user = co_await nav.pickAssignee(card.issueKey, projectKeyOf(card.issueKey));
     if (!self || !user)
         co_return;
-    const quint64 indicator = nav.openIndicator();
-    const auto failure = co_await nav.assign(*user, card.issueKey);
+    // Cancel on a long wait stops the wait, not the assign; the issue is
+    // then read back.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    const quint64 indicator = nav.openCancellableIndicator([wait] { wait->stop(); });
+    auto assigning = nav.assign(*user, card.issueKey, wait); // named first, as above
+    const auto failure = co_await std::move(assigning);
     if (!self) {
         nav.closeIndicator(indicator);
         co_return;

@@ -6,6 +6,7 @@
 // BoardCardActions carries the plan out through a CardActionNavigator, which
 // tests replace.
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/network/responses/jira_user.h"
 #include "app/screens/board_screen/bloc/board_card_host.h"
 
@@ -20,6 +21,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -97,10 +99,15 @@ public:
     virtual void attach(const QString &issueKey);
     // The chosen user, nothing when the picker closed without one.
     virtual QCoro::Task<std::optional<responses::jira_user::JiraUser>> pickAssignee(QString issueKey, QString projectKey);
-    // Nothing on success, else the error text.
-    virtual QCoro::Task<std::optional<QString>> assign(responses::jira_user::JiraUser user, QString issueKey);
+    // Nothing on success, else the error text. Awaited until the site answers
+    // or `wait` is stopped; then what the site holds is told.
+    virtual QCoro::Task<std::optional<QString>> assign(responses::jira_user::JiraUser user, QString issueKey,
+                                                       std::shared_ptr<lost_answer::WriteWait> wait);
     // The loading indicator (a handle the caller closes).
     virtual quint64 openIndicator();
+    // The same shown as cancellable: a wait that lasts 3 s says so and offers
+    // Cancel, which closes it and runs `cancelled`.
+    virtual quint64 openCancellableIndicator(std::function<void()> cancelled);
     virtual void closeIndicator(quint64 handle);
 };
 

@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/lost_answer/lost_answer.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/network/app_service/active_account.h"
@@ -121,6 +122,21 @@ QString notDone(const char *key, const QString &fallback, const QString &message
     return network::actionFailed(action, network::failureWords(message));
 }
 
+using QuickDone = Either<ErrorDataModel, network::ApiService::NoValue>;
+
+// Awaits a quick action's write until it answers or the user stops waiting
+// (none then). One that ends after the stop has the issue's views read what
+// the site now holds.
+QCoro::Task<std::optional<QuickDone>> untilDoneOrStopped(QCoro::Task<QuickDone> write,
+                                                        std::shared_ptr<lost_answer::WriteWait> wait, QString key)
+{
+    std::function<void(const QuickDone *)> late = [key](const QuickDone *) { IssueChangeHub::instance()->announce(key); };
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto answering = lost_answer::untilAnswerOrStop(std::move(write), std::move(wait), std::move(late));
+    co_return co_await std::move(answering);
+}
+
 } // namespace
 
 IssuesBloc::IssuesBloc(QObject *parent)
@@ -185,11 +201,18 @@ responses::issue::Fields *IssuesBloc::listedFields(const Issue &issue)
     return at >= 0 && m_issues.at(at).fields ? &*m_issues.change(at).fields : nullptr;
 }
 
-IssuesLoaded IssuesBloc::busySnapshot(const Issue &issue) const
+IssuesLoaded IssuesBloc::busySnapshot(const Issue &issue, bool writeWaits) const
 {
     IssuesLoaded s = snapshot();
     s.changedIssue = issue;
+    s.writeWaits = writeWaits;
     return s;
+}
+
+void IssuesBloc::stopWaitingForWrite()
+{
+    if (m_writeWait)
+        m_writeWait->stop();
 }
 
 IssuesLoaded IssuesBloc::snapshotWithMessage(const QString &message) const
@@ -528,25 +551,31 @@ QCoro::Task<> IssuesBloc::onGetMoreIssues(GetMoreIssues, Emit emitter)
 
 QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
 {
-    emitter(busySnapshot(event.issue));
+    // Cancel on a long wait stops the wait, not the write; the site is then
+    // read back.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_writeWait = wait;
+    emitter(busySnapshot(event.issue, true));
 
     const QString key = event.issue.key.value_or(QString());
     const bool watching =
         event.issue.fields && event.issue.fields->watches && event.issue.fields->watches->isWatching.value_or(false);
     auto self = guard(this);
     const QString userId = currentUserId();
-    std::optional<Either<ErrorDataModel, network::ApiService::NoValue>> outcome;
-    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/watchers"_s);
+    lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/watchers"_s);
     IssueChangeHub::instance()->claim(key, this);
-    if (watching)
-        outcome = co_await network::WatchesApiCalls::removeWatcher(key, userId);
-    else
-        outcome = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    auto writing = watching ? network::WatchesApiCalls::removeWatcher(key, userId)
+                            : network::WatchesApiCalls::addWatcher(key, userId);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<QuickDone> outcome = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
-    const auto &result = *outcome;
     if (!self)
         co_return;
-    if (result.isLeft()) {
+    if (m_writeWait == wait)
+        m_writeWait.reset();
+    if (!outcome)
+        watch.waitStopped();
+    if (!outcome || outcome->isLeft()) {
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto pending550 = lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Watchers,
@@ -555,7 +584,9 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
         if (!self)
             co_return;
         emitter(snapshotWithMessage(
-            lost ? lost->words : notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue().message)));
+            lost ? lost->words
+                 : notDone("watchNotChanged", u"The watch was not changed"_s,
+                           outcome ? outcome->leftValue().message : QString())));
         co_return;
     }
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -581,19 +612,29 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
 
 QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
 {
-    emitter(busySnapshot(event.issue));
+    // Cancel on a long wait stops the wait, not the write; the site is then
+    // read back.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_writeWait = wait;
+    emitter(busySnapshot(event.issue, true));
 
     const bool voted =
         event.issue.fields && event.issue.fields->votes && event.issue.fields->votes->hasVoted.value_or(false);
     auto self = guard(this);
     const QString key = event.issue.key.value_or(QString());
-    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
+    lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
     IssueChangeHub::instance()->claim(key, this);
-    auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(voted, key);
+    auto writing = network::VotesApiCalls::voteUnvoteForAnIssue(voted, key);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<QuickDone> outcome = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
-    if (result.isLeft()) {
+    if (m_writeWait == wait)
+        m_writeWait.reset();
+    if (!outcome)
+        watch.waitStopped();
+    if (!outcome || outcome->isLeft()) {
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto pending594 = lost_answer::issueOutcomeAfterFailure(key, watch, lost_answer::Write::Vote,
@@ -606,6 +647,11 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
             co_return;
         }
     }
+    if (!outcome) {
+        emitter(snapshotWithMessage(lost_answer::words(lost_answer::Write::Vote, lost_answer::Verdict::Unknown)));
+        co_return;
+    }
+    const QuickDone &result = *outcome;
     if (showRefusal(result, emitter))
         co_return;
     if (responses::issue::Fields *listed = listedFields(event.issue)) {
@@ -630,16 +676,26 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
 
 QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
 {
-    emitter(busySnapshot(event.issue));
+    // Cancel on a long wait stops the wait, not the write; the site is then
+    // read back.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_writeWait = wait;
+    emitter(busySnapshot(event.issue, true));
     auto self = guard(this);
     const QString key = event.issue.key.value_or(QString());
-    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
+    lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
     IssueChangeHub::instance()->claim(key, this);
-    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.user, key);
+    auto writing = network::UsersApiCalls::setIssueAssignee(event.user, key);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<QuickDone> outcome = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
-    if (result.isLeft()) {
+    if (m_writeWait == wait)
+        m_writeWait.reset();
+    if (!outcome)
+        watch.waitStopped();
+    if (!outcome || outcome->isLeft()) {
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto pending637 = lost_answer::issueOutcomeAfterFailure(
@@ -649,7 +705,9 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
         if (!self)
             co_return;
         emitter(snapshotWithMessage(
-            lost ? lost->words : notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue().message)));
+            lost ? lost->words
+                 : notDone("assigneeNotChanged", u"The assignee was not changed"_s,
+                           outcome ? outcome->leftValue().message : QString())));
         co_return;
     }
     // "Unassigned" leaves the row without an assignee.
@@ -1050,6 +1108,7 @@ QVariantMap IssuesBloc::toMap(const IssuesState &state) const
                         {u"issueCount"_s, int(s.issues.size())},
                         {u"selectedKey"_s, s.selectedIssue ? optionalText(s.selectedIssue->key) : QVariant()},
                         {u"changedKey"_s, s.changedIssue ? optionalText(s.changedIssue->key) : QVariant()},
+                        {u"writeWaits"_s, s.writeWaits},
                         {u"message"_s, optionalText(s.message)},
                         {u"queues"_s, queueList(s.queues)},
                         {u"sorters"_s, sorters},

@@ -11,6 +11,7 @@
 // shown over the newer list.
 
 #include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/bloc/bloc.h"
 #include "app/network/responses/issue.h"
 #include "app/network/responses/issues_details_response.h"
@@ -21,6 +22,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -106,6 +108,8 @@ struct IssuesLoaded {
     std::optional<QString> message; // a translation key or Jira's text, shown once
     QList<Queue> queues;
     std::optional<Issue> changedIssue; // its change is in flight
+    // The change is a watch, vote or assign whose wait the user can stop.
+    bool writeWaits = false;
     bool selectedIssueUpdated = false;
     // The fields (by their system names) the change of the selected issue
     // emptied: its entry no longer carries them, which alone would read as
@@ -128,7 +132,7 @@ struct IssuesLoaded {
     friend bool operator==(const IssuesLoaded &a, const IssuesLoaded &b)
     {
         return a.issues == b.issues && a.selectedIssue == b.selectedIssue && a.message == b.message &&
-               a.queues == b.queues && a.changedIssue == b.changedIssue && a.isCreatingFilter == b.isCreatingFilter &&
+               a.queues == b.queues && a.changedIssue == b.changedIssue && a.writeWaits == b.writeWaits && a.isCreatingFilter == b.isCreatingFilter &&
                a.unreadable == b.unreadable && a.refreshing == b.refreshing && a.failure == b.failure &&
                a.failedPage == b.failedPage;
     }
@@ -157,6 +161,9 @@ public:
     // Stops waiting for the search the list is loading: its late answer is
     // dropped and the list says it stopped (its Retry searches again).
     Q_INVOKABLE void cancelLoad();
+    // Cancel on the wait of a watch, vote or assign: stops waiting, not the
+    // write; the site is then read back.
+    Q_INVOKABLE void stopWaitingForWrite();
     Q_INVOKABLE void selectIssue(int row);
     Q_INVOKABLE void watchIssue(int row);
     Q_INVOKABLE void voteForAnIssue(int row);
@@ -223,7 +230,8 @@ private:
     // such issue or it came without fields.
     responses::issue::Fields *listedFields(const Issue &issue);
     // The list while a change of `issue` is in flight.
-    IssuesLoaded busySnapshot(const Issue &issue) const;
+    IssuesLoaded busySnapshot(const Issue &issue, bool writeWaits = false) const;
+    std::shared_ptr<lost_answer::WriteWait> m_writeWait; // the wait of the quick action under way
     // The list with `message` to show once.
     IssuesLoaded snapshotWithMessage(const QString &message) const;
     // Shows the refusal's message when `result` is one.

@@ -539,6 +539,17 @@ Rectangle {
             }
         }
 
+        // A watch, vote or assign still waiting after 3 s: Cancel stops the
+        // wait (the site is then asked what it holds).
+        WriteWaitNotice {
+            namePrefix: "issueListWrite"
+            waiting: st.kind === "IssuesLoaded" && st.writeWaits === true
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 24
+            onCancelled: screen.bloc.stopWaitingForWrite()
+        }
+
         NoResults {
             objectName: "issueListError"
             visible: st.kind === "IssuesError"

@@ -13,7 +13,8 @@ Rectangle {
     property string issueKey
 
     implicitWidth: 640
-    implicitHeight: column.implicitHeight + bar.height + 40
+    // Room below the form for the notice of a write that waits.
+    implicitHeight: column.implicitHeight + bar.height + 40 + (waitNotice.visible ? waitNotice.height + 8 : 0)
     color: "white"
 
     DeleteWorkLogHistoryController {
@@ -71,5 +72,17 @@ Rectangle {
             checked: controller.useExistingEstimate
             onToggled: controller.toggleUseExistingEstimate()
         }
+    }
+
+    // A delete still waiting after 3 s: the form stays as it is, and Cancel
+    // stops the wait (the site is then asked whether the work log is gone).
+    WriteWaitNotice {
+        id: waitNotice
+        namePrefix: "worklogDelete"
+        waiting: controller.waiting
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        onCancelled: controller.stopWaiting()
     }
 }

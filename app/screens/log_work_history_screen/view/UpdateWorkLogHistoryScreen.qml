@@ -16,7 +16,8 @@ Rectangle {
     property string comment
 
     implicitWidth: 640
-    implicitHeight: column.implicitHeight + bar.height + 40
+    // Room below the form for the notice of a write that waits.
+    implicitHeight: column.implicitHeight + bar.height + 40 + (waitNotice.visible ? waitNotice.height + 8 : 0)
     color: "white"
 
     UpdateWorkLogHistoryController {
@@ -188,5 +189,17 @@ Rectangle {
             if (d)
                 controller.pickedStart = new Date(d[0], d[1] - 1, d[2], 0, 0, 0)
         }
+    }
+
+    // A save still waiting after 3 s: the form stays as it is, and Cancel
+    // stops the wait (the site is then asked whether it holds the change).
+    WriteWaitNotice {
+        id: waitNotice
+        namePrefix: "worklogEdit"
+        waiting: controller.waiting
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        onCancelled: controller.stopWaiting()
     }
 }

@@ -180,21 +180,46 @@ void UpdateWorkLogHistoryController::save()
     runDetached(runSave(std::move(*payload), params()), u"worklog edit"_s);
 }
 
+void UpdateWorkLogHistoryController::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
+}
+
 QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, network::EstimateParams params)
 {
     auto self = guard(this);
-    std::optional<std::optional<network::ApiResponse>> reply;
+    using Reply = std::optional<std::optional<network::ApiResponse>>;
+    Reply reply;
     QString failure;
-    const lost_answer::WriteWatch watch(worklogPart(m_issueKey, m_worklogId));
+    lost_answer::WriteWatch watch(worklogPart(m_issueKey, m_worklogId));
     const QJsonObject sent = QJsonDocument::fromJson(body.serialize()).object();
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_wait = wait;
+    Q_EMIT changed();
     try {
+        // An edit that ends after the user stopped waiting: the issue's views
+        // read what the site now holds.
+        std::function<void(const Reply *)> late = [issueKey = m_issueKey](const Reply *) {
+            IssueChangeHub::instance()->announce(issueKey);
+        };
         auto call = network::WorklogApiCalls::updateLogWork(m_worklogId, m_issueKey, std::move(params), std::move(body));
-        reply = co_await withTimeout(std::move(call), kRequestTimeout);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto timed = withTimeout(std::move(call), kRequestTimeout);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(timed), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
+        if (answered)
+            reply = *answered;
+        else
+            watch.waitStopped();
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
     if (!self)
         co_return;
+    if (m_wait == wait)
+        m_wait.reset();
     m_saving = false;
     Q_EMIT changed();
     if (reply && *reply && (*reply)->statusCode == 200) {
@@ -282,20 +307,44 @@ void DeleteWorkLogHistoryController::deleteWorklog()
     runDetached(runDelete(chosen), u"worklog delete"_s);
 }
 
+void DeleteWorkLogHistoryController::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
+}
+
 QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams params)
 {
     auto self = guard(this);
     std::optional<int> status;
     QString failure;
-    const lost_answer::WriteWatch watch(worklogPart(m_issueKey, m_worklogId));
+    lost_answer::WriteWatch watch(worklogPart(m_issueKey, m_worklogId));
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_wait = wait;
+    Q_EMIT changed();
     try {
+        // A delete that ends after the user stopped waiting: the issue's
+        // views read what the site now holds.
+        std::function<void(const std::optional<int> *)> late = [issueKey = m_issueKey](const std::optional<int> *) {
+            IssueChangeHub::instance()->announce(issueKey);
+        };
         auto call = network::WorklogApiCalls::deleteLogWork(m_worklogId, m_issueKey, std::move(params));
-        status = co_await withTimeout(std::move(call), kRequestTimeout);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto timed = withTimeout(std::move(call), kRequestTimeout);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(timed), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
+        if (answered)
+            status = *answered;
+        else
+            watch.waitStopped();
     } catch (const std::exception &e) {
         failure = network::failureWords(QString::fromUtf8(e.what()));
     }
     if (!self)
         co_return;
+    if (m_wait == wait)
+        m_wait.reset();
     m_deleting = false;
     Q_EMIT changed();
     if (status && *status == 204) {

@@ -3,6 +3,7 @@
 // The C++ side of the worklog edit and delete dialogs: the estimate choices,
 // the checks before sending, the requests and their outcome.
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/json/json.h"
 #include "app/network/app_service/api_types.h"
 #include "app/network/extensions/worklogs/worklogs_endpoints.h"
@@ -13,6 +14,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -33,6 +35,8 @@ class UpdateWorkLogHistoryController : public QObject
     Q_PROPERTY(bool adjustAutomatically READ adjustAutomatically NOTIFY changed)
     Q_PROPERTY(bool useExistingEstimate READ useExistingEstimate NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
+    // The save waits for the site's answer (not while the site is read back).
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     // The start picked in the dialog; invalid while none was picked.
     Q_PROPERTY(QDateTime pickedStart READ pickedStart WRITE setPickedStart NOTIFY changed)
     // The start field's value: the picked one, else the worklog's own.
@@ -46,6 +50,7 @@ public:
     bool adjustAutomatically() const { return m_adjust; }
     bool useExistingEstimate() const { return m_useExisting; }
     bool saving() const { return m_saving; }
+    bool waiting() const { return m_wait != nullptr; }
     QDateTime pickedStart() const { return m_pickedStart; }
     void setPickedStart(const QDateTime &start);
     QDateTime startValue() const;
@@ -59,6 +64,9 @@ public:
     std::optional<json::JsonValue> body() const;
 
     Q_INVOKABLE void save();
+    // Cancel on a long wait: stops waiting, not the save; the site is then
+    // read back.
+    Q_INVOKABLE void stopWaiting();
 
 Q_SIGNALS:
     void changed();
@@ -81,6 +89,7 @@ private:
     bool m_adjust = false;
     bool m_useExisting = false;
     bool m_saving = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the save under way
 };
 
 class DeleteWorkLogHistoryController : public QObject
@@ -94,6 +103,8 @@ class DeleteWorkLogHistoryController : public QObject
     Q_PROPERTY(bool adjustAutomatically READ adjustAutomatically NOTIFY changed)
     Q_PROPERTY(bool useExistingEstimate READ useExistingEstimate NOTIFY changed)
     Q_PROPERTY(bool deleting READ deleting NOTIFY changed)
+    // The delete waits for the site's answer (not while the site is read back).
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     Q_PROPERTY(bool labelVisible READ labelVisible NOTIFY changed)
 
 public:
@@ -102,6 +113,7 @@ public:
     bool adjustAutomatically() const { return m_adjust; }
     bool useExistingEstimate() const { return m_useExisting; }
     bool deleting() const { return m_deleting; }
+    bool waiting() const { return m_wait != nullptr; }
     bool labelVisible() const { return m_labelVisible; }
 
     Q_INVOKABLE void toggleAdjustAutomatically();
@@ -111,6 +123,9 @@ public:
     network::EstimateParams params() const;
 
     Q_INVOKABLE void deleteWorklog();
+    // Cancel on a long wait: stops waiting, not the delete; the site is then
+    // read back.
+    Q_INVOKABLE void stopWaiting();
 
 Q_SIGNALS:
     void changed();
@@ -127,6 +142,7 @@ private:
     bool m_adjust = false;
     bool m_useExisting = false;
     bool m_deleting = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the delete under way
     bool m_labelVisible = true;
 };
 

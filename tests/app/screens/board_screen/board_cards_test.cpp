@@ -215,12 +215,18 @@ public:
         u.name = u"ann"_s;
         co_return u;
     }
-    QCoro::Task<std::optional<QString>> assign(responses::jira_user::JiraUser user, QString key) override
+    QCoro::Task<std::optional<QString>> assign(responses::jira_user::JiraUser user, QString key,
+                                               std::shared_ptr<lost_answer::WriteWait>) override
     {
         calls << u"assign:"_s + user.name.value_or(QString()) + u":"_s + key;
         co_return std::nullopt;
     }
     quint64 openIndicator() override
+    {
+        calls << u"indicator"_s;
+        return 1;
+    }
+    quint64 openCancellableIndicator(std::function<void()>) override
     {
         calls << u"indicator"_s;
         return 1;

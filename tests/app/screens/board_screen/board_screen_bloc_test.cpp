@@ -52,6 +52,7 @@ protected:
             return IndicatorHandle(opened);
         };
         hooks.close = [this](IndicatorHandle h) { closed << h; };
+        hooks.cancellable = [this](IndicatorHandle h, std::function<void()> cancel) { cancels.insert(h, cancel); };
         BoardScreenBloc::setIndicatorHooksForTests(hooks);
         bloc = std::make_unique<BoardScreenBloc>();
         columnsTester = std::make_unique<QAbstractItemModelTester>(bloc->columns());
@@ -134,6 +135,8 @@ protected:
     std::unique_ptr<QAbstractItemModelTester> columnsTester;
     int opened = 0;
     QList<IndicatorHandle> closed;
+    // The Cancel of each cancellable indicator.
+    QHash<IndicatorHandle, std::function<void()>> cancels;
 };
 
 } // namespace
@@ -466,6 +469,84 @@ TEST_F(BoardScreenBlocTest, aDropWhoseAnswerIsLostIsToldByWhatTheSiteHolds)
         }
         EXPECT_EQ(posts, 1) << "one drop, one write";
         EXPECT_EQ(reads, 1) << "the issue is read back once";
+    }
+    DelightToastBar::removeAll();
+    AppNavigator::instance()->detach(&stack);
+}
+
+// A drop whose move answers late: its indicator offers Cancel; Cancel stops
+// the wait, not the move (sent once), the issue is read back and the words
+// say what the site holds; the board is read anew, and again when the late
+// answer comes.
+TEST_F(BoardScreenBlocTest, aDropThatWaitsOffersCancelAndTellsWhatTheSiteHolds)
+{
+    // Toasts need a navigator to show on.
+    QQuickItem stack;
+    QQuickItem overlay;
+    AppNavigator::instance()->attach(&stack, &overlay);
+    const auto toasts = [] {
+        QStringList out;
+        for (DelightToastBar *bar : DelightToastBar::shownToastBars())
+            out << bar->contentProperties().value(u"message"_s).toString();
+        return out;
+    };
+    const Route transitions = Route::json(
+        u"GET"_s, u"/rest/greenhopper/1.0/xboard/issue/transitions.json"_s, 200,
+        R"({"transitions":[{"id":21,"name":"Done","targetStatus":"5","hasTransitionView":false}]})");
+    Route slow = Route::json(u"POST"_s, u"/rest/api/2/issue/10001/transitions"_s, 204, {});
+    slow.delayMs = 1500;
+    struct Case {
+        const char *name;
+        int status;       // of the read-back
+        const char *held; // the status id the site holds
+        QString words;
+    };
+    const QList<Case> cases{
+        {"moved", 200, "5", u"The site did not answer, but the issue has the new status."_s},
+        {"not yet", 200, "4",
+         u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s},
+        {"unreadable", 503, "4",
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DelightToastBar::removeAll();
+        const QByteArray issue = c.status == 200 ? QByteArray(R"({"key":"SHOP-1","fields":{"status":{"id":")") + c.held + "\"}}}"
+                                                 : QByteArray(R"({"errorMessages":["Down for maintenance"],"errors":{}})");
+        jira.setRoutes({filtersRoute({}), dataRoute(boardBody(threeColumns(), cards(), true)), transitions, slow,
+                        Route::json(u"GET"_s, u"/rest/api/2/issue/10001"_s, c.status, issue)});
+        load();
+        bloc->startDragging(u"10001"_s, u"4"_s, u"SHOP-1"_s);
+        ASSERT_TRUE(waitUntil([&] {
+            const auto *s = std::get_if<BoardScreenLoaded>(&bloc->state());
+            return s && s->isDragging;
+        }));
+        jira.clearRequests();
+        cancels.clear();
+        const int before = opened;
+        const auto posts = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == u"POST"_s && r.path == slow.path;
+            return n;
+        };
+        bloc->dropOnStatus(u"5"_s, u"10001"_s);
+        // The move is on its way and its indicator can be cancelled.
+        ASSERT_TRUE(waitUntil([&] { return posts() == 1; }));
+        const IndicatorHandle drop = IndicatorHandle(before + 1);
+        ASSERT_TRUE(cancels.contains(drop));
+        EXPECT_FALSE(closed.contains(drop)) << "the indicator stays while the move waits";
+        cancels.value(drop)();
+        ASSERT_TRUE(waitUntil([&] { return toasts().contains(c.words); })) << toasts().join(u" | "_s).toStdString();
+        ASSERT_TRUE(waitUntil([&] { return !dataRequests().isEmpty() && closed.contains(drop); }));
+        const qsizetype reloads = dataRequests().size();
+        int reads = 0;
+        for (const auto &r : jira.requests())
+            reads += r.method == u"GET"_s && r.path == u"/rest/api/2/issue/10001"_s;
+        EXPECT_EQ(reads, 1) << "the issue is read back once";
+        // The late answer has the board read again; the move stays one write.
+        ASSERT_TRUE(waitUntil([&] { return dataRequests().size() > reloads; }));
+        EXPECT_EQ(posts(), 1) << "one drop, one write";
     }
     DelightToastBar::removeAll();
     AppNavigator::instance()->detach(&stack);

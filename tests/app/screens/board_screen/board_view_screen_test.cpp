@@ -6,6 +6,7 @@
 // cards and chips, and a drag with its zones.
 
 #include "app/app_util/issue_actions/transition_sheet_model.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/preference_store.h"
@@ -20,6 +21,8 @@
 #include "tests/app/screens/board_screen/board_bodies.h"
 
 #include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
@@ -271,6 +274,46 @@ TEST_F(BoardViewScreenTest, aRefusedDropSaysTheStatusDidNotChangeAndWhy)
     }
 }
 
+// A drop whose move waits 3 s: the board's indicator offers Cancel; Cancel
+// stops the wait, not the move (sent once), the issue is read back and the
+// board says what the site holds and shows itself read anew.
+TEST_F(BoardViewScreenTest, aDropThatWaitsOffersCancelAndSaysWhatTheSiteHolds)
+{
+    QList<Route> r = routes();
+    r.removeLast();
+    Route slow = Route::json(u"POST"_s, u"/rest/api/2/issue/10001/transitions"_s, 204, {});
+    slow.delayMs = 5000;
+    r << slow << Route::json(u"GET"_s, u"/rest/api/2/issue/10001"_s, 200, R"({"key":"SHOP-1","fields":{"status":{"id":"1"}}})");
+    jira.setRoutes(r);
+    open();
+    drag(u"boardItem_SHOP-1"_s, u"columnCards"_s, false);
+    ASSERT_TRUE(harness->waitForItem(u"statusZone_3"_s));
+    QQuickView *view = harness->view.get();
+    const QPoint zone = centre(u"statusZone_3"_s);
+    const QPoint start = centre(u"boardItem_SHOP-3"_s);
+    for (int i = 1; i <= 10; ++i) {
+        QTest::mouseMove(view, start + (zone - start) * i / 10);
+        spin(15);
+    }
+    QTest::mouseMove(view, zone);
+    spin(80);
+    jira.clearRequests();
+    QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, zone);
+    ASSERT_TRUE(waitUntil([&] { return harness->item(u"loadingWaitCancel"_s) != nullptr; }, std::chrono::seconds(6)))
+        << "a wait of 3 s offers Cancel";
+    harness->save(u"board_drop_waiting"_s);
+    harness->click(harness->item(u"loadingWaitCancel"_s));
+    const QString words =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    ASSERT_TRUE(waitUntil([&] {
+        QQuickItem *t = harness->item(u"toastMessage"_s);
+        return t && t->property("text").toString() == words;
+    })) << "what the site holds, as a toast";
+    EXPECT_EQ(requestsTo(u"/rest/api/2/issue/10001"_s, u"GET"_s).size(), 1) << "the issue is read back once";
+    ASSERT_TRUE(waitUntil([&] { return !requestsTo(kBoardViewData, u"GET"_s).isEmpty() && !dragging() && loadingGone(); }));
+    EXPECT_EQ(requestsTo(u"/rest/api/2/issue/10001/transitions"_s, u"POST"_s).size(), 1) << "one drop, one write";
+}
+
 // The card menu's assign: a refusal is handed back as what did not happen and
 // the site's reason, for the board to show.
 TEST_F(BoardViewScreenTest, aRefusedAssignFromTheCardMenuNamesWhatDidNotHappenAndWhy)
@@ -290,7 +333,7 @@ TEST_F(BoardViewScreenTest, aRefusedAssignFromTheCardMenuNamesWhatDidNotHappenAn
         orvane::responses::jira_user::JiraUser user;
         user.name = u"ann"_s;
         CardActionNavigator nav;
-        const auto failure = runTask(nav.assign(user, u"SHOP-2"_s));
+        const auto failure = runTask(nav.assign(user, u"SHOP-2"_s, nullptr));
         ASSERT_TRUE(failure.has_value());
         EXPECT_EQ(*failure, c.words);
     }
@@ -298,7 +341,50 @@ TEST_F(BoardViewScreenTest, aRefusedAssignFromTheCardMenuNamesWhatDidNotHappenAn
     orvane::responses::jira_user::JiraUser user;
     user.name = u"ann"_s;
     CardActionNavigator nav;
-    EXPECT_FALSE(runTask(nav.assign(user, u"SHOP-2"_s)).has_value());
+    EXPECT_FALSE(runTask(nav.assign(user, u"SHOP-2"_s, nullptr)).has_value());
+}
+
+// The card menu's assign that waits: Cancel stops the wait, not the assign
+// (sent once), and what is told is what the issue, read back, holds.
+TEST_F(BoardViewScreenTest, aStoppedAssignFromTheCardMenuIsToldByWhatTheSiteHolds)
+{
+    const struct {
+        const char *name;
+        const char *held; // the assignee the site holds
+        QString words;
+    } cases[] = {
+        {"held", "ann", u"The site did not answer, but the issue has the new assignee."_s},
+        {"not yet", "bob",
+         u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow = Route::json(u"PUT"_s, u"/rest/api/2/issue/SHOP-2/assignee"_s, 204, "");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, Route::json(u"GET"_s, u"/rest/api/2/issue/SHOP-2"_s, 200,
+                                          QByteArray(R"({"key":"SHOP-2","fields":{"assignee":{"name":")") + c.held +
+                                              "\"}}}")});
+        jira.clearRequests();
+        orvane::responses::jira_user::JiraUser user;
+        user.name = u"ann"_s;
+        CardActionNavigator nav;
+        const auto wait = std::make_shared<lost_answer::WriteWait>();
+        // The user presses Cancel once the assign is on its way.
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, &press, [&] {
+            if (!requestsTo(slow.path, u"PUT"_s).isEmpty())
+                wait->stop();
+        });
+        press.start(10);
+        const auto told = runTask(nav.assign(user, u"SHOP-2"_s, wait));
+        ASSERT_TRUE(told.has_value());
+        EXPECT_EQ(*told, c.words);
+        EXPECT_EQ(requestsTo(u"/rest/api/2/issue/SHOP-2"_s, u"GET"_s).size(), 1) << "read back once";
+        EXPECT_EQ(requestsTo(slow.path, u"PUT"_s).size(), 1) << "one press, one write";
+        // The late answer reaches the issue's views.
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+    }
 }
 
 TEST_F(BoardViewScreenTest, aDataCenterRefusalOpensTheTransitionScreenWithTheKey)

@@ -486,6 +486,77 @@ TEST_F(IssuesBlocTest, aQuickActionWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
     }
 }
 
+// A card's watch, vote or assignee that waits: the list says it waits; Cancel
+// stops the wait, not the write (sent once), and what is told is what the
+// site, read back, holds; the late answer has the issue's views read it again.
+TEST_F(IssuesBlocTest, aQuickActionThatWaitsIsStoppedAndToldByWhatTheSiteHolds)
+{
+    const QString notYet =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        const char *method;
+        const char *write; // its path, answered late
+        const char *read;  // the read-back's path
+        QByteArray readBack;
+        QString words;
+    };
+    const Case cases[] = {
+        {"watch held", "POST", "/rest/api/2/issue/DEMO-1/watchers", "/rest/api/2/issue/DEMO-1/watchers",
+         R"({"isWatching":true})", u"The site did not answer, but it holds the change to the watchers."_s},
+        {"vote not yet held", "DELETE", "/rest/api/2/issue/DEMO-2/votes", "/rest/api/2/issue/DEMO-2/votes",
+         R"({"hasVoted":true})", notYet},
+        {"assignee held", "PUT", "/rest/api/2/issue/DEMO-3/assignee", "/rest/api/2/issue/DEMO-3",
+         R"({"fields":{"assignee":{"name":"mia"}}})", u"The site did not answer, but the issue has the new assignee."_s},
+        {"assignee not yet held", "PUT", "/rest/api/2/issue/DEMO-3/assignee", "/rest/api/2/issue/DEMO-3",
+         R"({"fields":{"assignee":null}})", notYet},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto routes = dcSearch(3, u"project = DEMO"_s);
+        auto slow = fake::Route::json(QString::fromLatin1(c.method), QString::fromLatin1(c.write), 204, "");
+        slow.delayMs = 1200;
+        routes.push_back(slow);
+        routes.push_back(fake::Route::json(u"GET"_s, QString::fromLatin1(c.read), 200, c.readBack));
+        serve(routes);
+        makeBloc();
+        load(u"project = DEMO"_s);
+        ASSERT_TRUE(settled());
+        jira.clearRequests();
+        const QString path = QString::fromLatin1(c.write);
+        const auto writes = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == QString::fromLatin1(c.method) && r.path == path;
+            return n;
+        };
+        if (path.endsWith(u"/watchers"_s)) {
+            bloc->watchIssue(0);
+        } else if (path.endsWith(u"/votes"_s)) {
+            bloc->voteForAnIssue(1);
+        } else {
+            JiraUser mia;
+            mia.name = u"mia"_s;
+            bloc->add(UpdateAssignee{bloc->issueList()[2], mia});
+        }
+        ASSERT_TRUE(waitUntil([&] { return writes() == 1; }));
+        EXPECT_TRUE(bloc->stateMap().value(u"writeWaits"_s).toBool()) << "the list offers to stop the wait";
+        bloc->stopWaitingForWrite();
+        ASSERT_TRUE(waitUntil([&] { return settled() && loaded().message == c.words; }))
+            << loaded().message.value_or(QString()).toStdString();
+        EXPECT_FALSE(bloc->stateMap().value(u"writeWaits"_s).toBool());
+        // The late answer reaches the issue's views; the write stays one.
+        QSignalSpy announced(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        ASSERT_TRUE(waitUntil([&] {
+            for (const auto &args : announced)
+                if (args.first().value<IssueChange>().key == path.section(u'/', 5, 5))
+                    return true;
+            return false;
+        }));
+        EXPECT_EQ(writes(), 1) << "one press, one write";
+    }
+}
+
 TEST_F(IssuesBlocTest, aListIsStoredAsTheHomePageUnlessItSkipsTheSave)
 {
     serve(dcSearch(3, u"project = DEMO"_s) + dcSearch(3, u"project = SKIP"_s));

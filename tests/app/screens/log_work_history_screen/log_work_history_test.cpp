@@ -3,6 +3,7 @@
 
 #include "tests/app/network/repositories/request_pin_support.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/local_data/shared_preference_wrapper.h"
 #include "app/screens/log_work_history_screen/bloc/log_work_history_bloc.h"
 #include "app/screens/log_work_history_screen/view/worklog_edit_controllers.h"
@@ -349,6 +350,75 @@ TEST_F(LogWorkHistoryTest, aLostAnswerIsToldByTheWorkLogsReadBack)
         for (const auto &r : jira.requests())
             writes += r.path.endsWith(u"/worklog/10001"_s);
         EXPECT_EQ(writes, 1);
+    }
+}
+
+// An edit or a delete that waits: the dialog says it waits; Cancel stops the
+// wait, not the write (sent once), and what is told is what the work logs,
+// read back, hold; the late answer tells nothing more.
+TEST_F(LogWorkHistoryTest, aWriteThatWaitsIsStoppedAndToldByTheWorkLogsReadBack)
+{
+    useAccount(false);
+    const QByteArray edited = R"({"worklogs":[{"id":"10001","started":"2026-05-03T10:15:30.000-0300","timeSpentSeconds":5400}]})";
+    const QByteArray unchanged = R"({"worklogs":[{"id":"10001","started":"2026-05-03T10:15:30.000-0300","timeSpentSeconds":3600}]})";
+    const QByteArray gone = R"({"worklogs":[]})";
+    const QString notYet =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        bool edit; // else delete
+        QByteArray readBack;
+        bool closes;
+        QString words;
+    };
+    const Case cases[] = {
+        {"edit held", true, edited, true, u"The site did not answer, but it holds your change to the work log."_s},
+        {"edit not yet held", true, unchanged, false, notYet},
+        {"delete held", false, gone, true, u"The site did not answer, but the work log is deleted."_s},
+        {"delete not yet held", false, unchanged, false, notYet},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow = Route::json(c.edit ? "PUT" : "DELETE", "/rest/api/2/issue/ABC-1/worklog/10001", c.edit ? 200 : 204,
+                                 c.edit ? "{}" : "");
+        slow.delayMs = 800;
+        jira.setRoutes({slow, Route::json("GET", "/rest/api/2/issue/ABC-1/worklog", 200, c.readBack)});
+        jira.clearRequests();
+        UpdateWorkLogHistoryController edit;
+        DeleteWorkLogHistoryController del;
+        QObject *dialog = c.edit ? static_cast<QObject *>(&edit) : &del;
+        dialog->setProperty("issueKey", u"ABC-1"_s);
+        dialog->setProperty("worklogId", u"10001"_s);
+        QSignalSpy toasts(dialog, SIGNAL(toast(QString)));
+        QSignalSpy closed(dialog, c.edit ? SIGNAL(saved()) : SIGNAL(closeRequested()));
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        const auto writes = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.path.endsWith(u"/worklog/10001"_s);
+            return n;
+        };
+        if (c.edit) {
+            edit.setProperty("started", u"2026-05-03T10:15:30.000-0300"_s);
+            edit.setTimeSpentText(u"1.5h"_s);
+            edit.save();
+        } else {
+            del.toggleAdjustAutomatically();
+            del.deleteWorklog();
+        }
+        ASSERT_TRUE(waitUntil([&] { return writes() == 1; }));
+        EXPECT_TRUE(dialog->property("waiting").toBool());
+        QMetaObject::invokeMethod(dialog, "stopWaiting");
+        ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+        EXPECT_EQ(toasts.first().first().toString(), c.words);
+        EXPECT_EQ(closed.size(), c.closes ? 1 : 0);
+        EXPECT_FALSE(dialog->property("waiting").toBool());
+        EXPECT_FALSE(c.edit ? edit.saving() : del.deleting()) << "the form takes input again";
+        // The late answer: the issue's views hear of it; the dialog tells nothing more.
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        spin(50);
+        EXPECT_EQ(toasts.size(), 1);
+        EXPECT_EQ(writes(), 1) << "one press, one write";
     }
 }
 

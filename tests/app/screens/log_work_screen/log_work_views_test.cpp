@@ -376,6 +376,44 @@ TEST_F(LogWorkViewsTest, historyGroupsByDayShowsTheTipOnceAndEditsAndDeletesWith
     EXPECT_EQ(result.toMap(), (QVariantMap{{u"result"_s, false}}));
 }
 
+// A delete of the history that waits 3 s says so in its dialog; Cancel stops
+// the wait, not the delete (sent once), the work logs are read back and the
+// dialog, still open with its choice, says the site does not hold it yet.
+TEST_F(LogWorkViewsTest, aHistoryDeleteThatWaitsOffersCancelAndTellsWhatTheSiteHolds)
+{
+    useAccount(false);
+    Route slow = Route::json("DELETE", "/rest/api/2/issue/ABC-1/worklog/101", 204, "");
+    slow.delayMs = 4500;
+    jira.setRoutes({Route::json("GET", "/rest/api/2/issue/ABC-1/worklog", 200, worklogsOf(jira.httpUrl())), slow});
+    harness->navigator()->pushRoute(kHistoryScreen, {{u"issueKey"_s, u"ABC-1"_s}});
+    need(u"worklogGroups"_s);
+    harness->waitIdle();
+    if (item(u"worklogSpotlight"_s)) {
+        click(u"worklogSpotlight"_s);
+        harness->waitForNoItem(u"worklogSpotlight"_s);
+    }
+    harness->click(findVisibleItem(need(u"worklogRow_101"_s), u"worklogMenuButton"_s));
+    click(u"worklogDelete"_s);
+    need(u"deleteWorkLogHistoryScreen"_s);
+    harness->waitIdle();
+    click(u"deleteAdjustAutomatically"_s);
+    const int readsBefore = int(requestsTo(u"GET"_s, u"/rest/api/2/issue/ABC-1/worklog"_s).size());
+    click(u"pageAction"_s);
+    ASSERT_TRUE(waitUntil([&] { return item(u"worklogDeleteWaitCancel"_s) != nullptr; }, std::chrono::seconds(6)))
+        << "a wait of 3 s offers Cancel";
+    EXPECT_EQ(textOf(u"worklogDeleteWaitingText"_s), u"Still waiting for the site…"_s);
+    harness->save(u"worklog_delete_waiting"_s);
+    click(u"worklogDeleteWaitCancel"_s);
+    const QString words =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    ASSERT_TRUE(waitUntil([&] { return toastTexts().contains(words); })) << toastTexts().join(u" | "_s).toStdString();
+    EXPECT_EQ(requestsTo(u"GET"_s, u"/rest/api/2/issue/ABC-1/worklog"_s).size(), readsBefore + 1) << "read back once";
+    EXPECT_EQ(item(u"worklogDeleteWaiting"_s), nullptr);
+    EXPECT_NE(item(u"deleteWorkLogHistoryScreen"_s), nullptr) << "the dialog stays with the user's choice";
+    EXPECT_TRUE(need(u"deleteWorkLogHistoryScreen"_s)->property("controller").value<QObject *>()->property("adjustAutomatically").toBool());
+    EXPECT_EQ(requestsTo(u"DELETE"_s, u"/rest/api/2/issue/ABC-1/worklog/101"_s).size(), 1) << "one press, one write";
+}
+
 TEST_F(LogWorkViewsTest, theHistoryPlusButtonOpensLogWorkAndReloadsWhenItCloses)
 {
     useAccount(false);
