@@ -254,4 +254,53 @@ TEST_P(TwoPaneE2eTest, aRefusedAssignSaysWhatDidNotHappenWithTheSitesReason)
         dismissMessage(d);
 }
 
+// A watch from a card's menu that the site keeps at once but answers long after: past 3 s a notice below
+// the list says it is still waiting and offers Cancel; Cancel stops the wait, the site is read back and the
+// words say it holds the watch, which the card's menu then shows; one press sent one write.
+TEST_P(TwoPaneE2eTest, aWatchThatWaitsOffersCancelBelowTheListAndTellsWhatTheSiteHolds)
+{
+    profile.seedAccount(QCoreApplication::applicationFilePath(), own().signedInAccount());
+    app.start();
+    app.view()->resize(1280, 800);
+    E2eDriver &d = app.driver();
+    d.waitFor(u"issueListAndIssueDetailsScreen"_s, 20000);
+    d.waitFor(u"issueCard_"_s + firstKey(), 20000);
+    d.waitUntilStill();
+
+    const QString watchers = u"/rest/api/"_s + api() + u"/issue/"_s + firstKey() + u"/watchers"_s;
+    own().storeThenWait(u"POST"_s, watchers, 30);
+    openCardMenu(d, firstKey());
+    own().jira().clearRequests();
+    d.chooseMenuEntry(u"Watch issue"_s);
+    if (!d.waitUntil([&] { return d.find(u"issueListWriteWaiting"_s) != nullptr; }, 20000)) {
+        d.saveScreenshot(u"no_list_wait_notice"_s);
+        FAIL() << "no wait notice below the list";
+    }
+    EXPECT_EQ(d.text(u"issueListWriteWaitingText"_s), u"Still waiting for the site…"_s);
+    d.saveScreenshot(u"list_write_waiting"_s);
+    d.click(u"issueListWriteWaitCancel"_s);
+    EXPECT_TRUE(d.waitGone(u"issueListWriteWaiting"_s, 10000));
+
+    QString told;
+    ASSERT_TRUE(d.waitUntil([&] {
+        // The list's notices say it all in their title.
+        told = d.find(u"alertDialog"_s)    ? QString(d.text(u"dialogTitle"_s) + u' ' + d.text(u"dialogMessage"_s)).trimmed()
+               : d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s)
+                                           : QString();
+        return !told.isEmpty();
+    }, 20000)) << "nothing told after Cancel";
+    d.saveScreenshot(u"list_write_wait_stopped"_s);
+    EXPECT_EQ(told, u"The site did not answer, but it holds the change to the watchers."_s);
+    EXPECT_TRUE(siteIssue(firstKey()).value("fields").toObject().value("watches").toObject().value("isWatching").toBool());
+    EXPECT_EQ(requests(u"POST"_s, watchers).size(), 1) << "one press, one write";
+    if (d.find(u"alertDialog"_s)) {
+        d.click(u"dialogSubmit"_s);
+        d.waitGone(u"alertDialog"_s);
+    }
+    openCardMenu(d, firstKey());
+    EXPECT_TRUE(d.waitUntil([&] { return d.menuEntryTexts().contains(u"Stop watching"_s); }, 10000))
+        << d.menuEntryTexts().join(u", "_s).toStdString();
+    d.pressKey(Qt::Key_Escape);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, TwoPaneE2eTest, ::testing::Values(DemoShape::DataCenter, DemoShape::Cloud), shapeName);
