@@ -605,10 +605,11 @@ TEST_F(TempoLogTimeTest, aNewWorklogWhoseAnswerIsLostIsToldByWhatTempoHolds)
         QStringList messages;
         QObject::connect(&form, &LogTempoTimeForm::message, &form, [&](const QString &m) { messages << m; });
         form.save();
-        // Once the worklogs before are read, Tempo holds what the case says.
+        // Once the worklog is sent (after the worklogs before were read and answered), Tempo holds what the
+        // case says. (Waiting for the read's arrival alone, the read could be answered with the new list.)
         ASSERT_TRUE(waitUntil([&] {
             for (const auto &r : jira.requests())
-                if (r.method == u"GET"_s && r.path == list)
+                if (r.method == u"POST"_s && r.path == post)
                     return true;
             return false;
         }, std::chrono::seconds(10)));
