@@ -748,40 +748,29 @@ QCoro::Task<> LogTempoTimeForm::runSave()
     if (!self)
         co_return;
 
-    // 10. The answer. An edit whose answer was lost is told by what Tempo
-    // then holds.
-    if (!reply && in.edit && watch.answerLost()) {
+    // 10. The answer. A worklog whose answer was lost is told by what Tempo
+    // then holds: the edited worklog, or a new one on the issue among the
+    // user's worklogs of its days.
+    if (!reply && watch.answerLost()) {
+        std::function<QCoro::Task<bool>()> holds;
+        if (in.edit)
+            holds = [editedId, sentBody = body.serialize(), cloud = in.cloud] {
+                return tempoWorklogHoldsEdit(editedId, sentBody, cloud);
+            };
+        else
+            holds = [from = in.date, lastDay, issueId, knownBefore] {
+                return tempoHoldsNewWorklog(from, lastDay, issueId, knownBefore);
+            };
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
-        std::function<QCoro::Task<bool>()> holds = [editedId, sentBody = body.serialize(), cloud = in.cloud] {
-            return tempoWorklogHoldsEdit(editedId, sentBody, cloud);
-        };
         auto reading = lost_answer::readBack(std::move(holds));
         const lost_answer::Verdict verdict = co_await std::move(reading);
         if (!self)
             co_return;
         m_busy = false;
         Q_EMIT changed();
-        const QString told = lost_answer::words(lost_answer::Write::WorklogEdit, verdict);
-        Q_EMIT message(told);
-        CommonFunctions::showToast(told);
-        if (verdict == lost_answer::Verdict::Held)
-            Q_EMIT saved();
-        co_return;
-    }
-    if (!reply && !in.edit && watch.answerLost()) {
-        // Named first: gcc 12 destroys a temporary made inside a co_await
-        // expression twice.
-        std::function<QCoro::Task<bool>()> holds = [from = in.date, lastDay, issueId, knownBefore] {
-            return tempoHoldsNewWorklog(from, lastDay, issueId, knownBefore);
-        };
-        auto reading = lost_answer::readBack(std::move(holds));
-        const lost_answer::Verdict verdict = co_await std::move(reading);
-        if (!self)
-            co_return;
-        m_busy = false;
-        Q_EMIT changed();
-        const QString told = lost_answer::words(lost_answer::Write::WorklogAdd, verdict);
+        const QString told =
+            lost_answer::words(in.edit ? lost_answer::Write::WorklogEdit : lost_answer::Write::WorklogAdd, verdict);
         Q_EMIT message(told);
         CommonFunctions::showToast(told);
         if (verdict == lost_answer::Verdict::Held)
