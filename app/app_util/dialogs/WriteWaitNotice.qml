@@ -10,6 +10,8 @@ Rectangle {
     id: notice
     property bool waiting: false
     property string namePrefix: "write"
+    // What it says; a screen with several writes waiting may name how many.
+    property string text: L.text("stillWaiting", "Still waiting for the site…")
     signal cancelled()
 
     // Cancel was pressed: the notice goes while the site is read back.
@@ -42,7 +44,7 @@ Rectangle {
         Text {
             objectName: notice.namePrefix + "WaitingText"
             anchors.verticalCenter: parent.verticalCenter
-            text: L.text("stillWaiting", "Still waiting for the site…")
+            text: notice.text
             textFormat: Text.PlainText
             color: Theme.color(ColorKey.GrayText)
             font.family: Theme.fontFamily

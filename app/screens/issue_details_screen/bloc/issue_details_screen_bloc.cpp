@@ -207,6 +207,27 @@ QCoro::Task<std::optional<QString>> toldAfterLoss(QString issueKey, lost_answer:
 
 QString issuePath(const QString &key) { return u"/rest/api/2/issue/"_s + key; }
 
+using WriteDone = Either<ErrorDataModel, network::ApiService::NoValue>;
+
+// Awaits a write of the issue `key` until it answers or the user stops
+// waiting (none then). One that ends after the stop has the issue's views
+// read what the site now holds.
+QCoro::Task<std::optional<WriteDone>> untilDoneOrStopped(QCoro::Task<WriteDone> write,
+                                                         std::shared_ptr<lost_answer::WriteWait> wait, QString key)
+{
+    std::function<void(const WriteDone *)> late = [key](const WriteDone *) { IssueChangeHub::instance()->announce(key); };
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto answering = lost_answer::untilAnswerOrStop(std::move(write), std::move(wait), std::move(late));
+    co_return co_await std::move(answering);
+}
+
+// The failure a write answered with; none when the user stopped waiting.
+ErrorDataModel failureOf(const std::optional<WriteDone> &outcome)
+{
+    return outcome && outcome->isLeft() ? outcome->leftValue() : ErrorDataModel{};
+}
+
 json::JsonValue attachmentsJson(const QList<Attachment> &list)
 {
     return json::writeList(list, [](const Attachment &a) { return a.toJson(); });
@@ -377,6 +398,7 @@ QVariantMap IssueDetailsScreenBloc::toMap(const IssueDetailsState &state) const
         {u"showLoader"_s, s.showLoader},
         {u"showOnboardingTips"_s, s.showOnboardingTips},
         {u"isServiceDesk"_s, s.isServiceDesk},
+        {u"writesWaiting"_s, s.writesWaiting},
     };
 }
 
@@ -592,6 +614,26 @@ QList<IssueFieldsWidget> IssueDetailsScreenBloc::buildSectionList(
     return sections;
 }
 
+std::shared_ptr<lost_answer::WriteWait> IssueDetailsScreenBloc::beginWriteWait()
+{
+    auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_writeWaits.push_back(wait);
+    return wait;
+}
+
+void IssueDetailsScreenBloc::endWriteWait(const std::shared_ptr<lost_answer::WriteWait> &wait)
+{
+    m_writeWaits.removeAll(wait);
+}
+
+void IssueDetailsScreenBloc::stopWaitingForWrites()
+{
+    // A copy: a stop resumes its write's handler, which leaves the list.
+    const auto waits = m_writeWaits;
+    for (const auto &wait : waits)
+        wait->stop();
+}
+
 IssueDetailsLoaded IssueDetailsScreenBloc::loadedState(std::optional<InstanceField> fieldLoading, bool isIssueUpdated,
                                                        std::optional<QString> errorMessage, bool showLoader) const
 {
@@ -605,6 +647,7 @@ IssueDetailsLoaded IssueDetailsScreenBloc::loadedState(std::optional<InstanceFie
     s.errorMessage = std::move(errorMessage);
     s.showLoader = showLoader;
     s.showOnboardingTips = m_showOnboardingTips;
+    s.writesWaiting = int(m_writeWaits.size());
     const auto &project = m_issue.fields ? m_issue.fields->project : std::nullopt;
     s.isServiceDesk = project && project->projectTypeKey == u"service_desk"_s;
     return s;
@@ -697,23 +740,32 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     if (!hasLoaded())
         co_return; // the changes apply to a loaded issue only
     const auto votesField = detailsField(u"votes"_s);
+    const auto wait = beginWriteWait();
     emitter(loadedState(votesField));
     const bool hasVoted = m_votersResponse && m_votersResponse->hasVoted.value_or(false);
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
+    lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
     IssueChangeHub::instance()->claim(key, this);
-    auto result = co_await network::VotesApiCalls::voteUnvoteForAnIssue(hasVoted, key);
+    auto writing = network::VotesApiCalls::voteUnvoteForAnIssue(hasVoted, key);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<WriteDone> result = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
-    if (!self || !hasLoaded())
+    if (!self)
         co_return;
-    if (result.isLeft()) {
+    endWriteWait(wait);
+    if (!result)
+        watch.waitStopped();
+    if (!hasLoaded())
+        co_return;
+    if (!result || result->isLeft()) {
+        emitter(loadedState(votesField));
         const auto back = lost_answer::voteReadBack(key, hasVoted);
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
-                            told.value_or(network::voteNotChanged(network::failureWords(result.leftValue().message)))));
+                            told.value_or(network::voteNotChanged(network::failureWords(failureOf(result).message)))));
         co_return;
     }
     const AccountUser me = currentAccountUser();
@@ -740,14 +792,23 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
 {
     if (!hasLoaded())
         co_return; // the changes apply to a loaded issue only
+    const auto wait = beginWriteWait();
     emitter(loadedState(event.field));
     auto self = guard(this);
     const QString key = m_issue.key.value_or(QString());
-    const lost_answer::WriteWatch watch(u"/issueLink/"_s + event.linkId);
-    auto result = co_await network::IssueLinksApiCalls::deleteIssueLink(event.linkId);
-    if (!self || !hasLoaded())
+    lost_answer::WriteWatch watch(u"/issueLink/"_s + event.linkId);
+    auto writing = network::IssueLinksApiCalls::deleteIssueLink(event.linkId);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<WriteDone> result = co_await std::move(answering);
+    if (!self)
         co_return;
-    if (result.isLeft()) {
+    endWriteWait(wait);
+    if (!result)
+        watch.waitStopped();
+    if (!hasLoaded())
+        co_return;
+    if (!result || result->isLeft()) {
+        emitter(loadedState(event.field));
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::LinkDelete,
                                                  issuePath(key) + u"?fields=issuelinks"_s,
                                                  [id = event.linkId](const QJsonObject &issue) {
@@ -756,7 +817,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
-                            told.value_or(notDone("linkNotDeleted", u"The link was not deleted"_s, result.leftValue()))));
+                            told.value_or(notDone("linkNotDeleted", u"The link was not deleted"_s, failureOf(result)))));
         co_return;
     }
     const qsizetype at = detailsIndexOf(event.field);
@@ -839,23 +900,33 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
 {
     if (!hasLoaded())
         co_return; // the changes apply to a loaded issue only
-    emitter(loadedState(detailsField(u"assignee"_s)));
+    const auto wait = beginWriteWait();
+    const auto busy = detailsField(u"assignee"_s);
+    emitter(loadedState(busy));
     auto self = guard(this);
     const QString key = m_issue.key.value_or(QString());
-    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
+    lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
     IssueChangeHub::instance()->claim(key, this);
-    auto result = co_await network::UsersApiCalls::setIssueAssignee(event.assignee, key);
+    auto writing = network::UsersApiCalls::setIssueAssignee(event.assignee, key);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<WriteDone> result = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
-    if (!self || !hasLoaded())
+    if (!self)
         co_return;
-    if (result.isLeft()) {
+    endWriteWait(wait);
+    if (!result)
+        watch.waitStopped();
+    if (!hasLoaded())
+        co_return;
+    if (!result || result->isLeft()) {
+        emitter(loadedState(busy));
         const auto back = lost_answer::assigneeReadBack(key, event.assignee.accountId.value_or(QString()),
                                                         event.assignee.name.value_or(QString()));
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
-                            told.value_or(notDone("assigneeNotChanged", u"The assignee was not changed"_s, result.leftValue()))));
+                            told.value_or(notDone("assigneeNotChanged", u"The assignee was not changed"_s, failureOf(result)))));
         co_return;
     }
     if (const auto old = detailsField(u"assignee"_s)) {
@@ -883,23 +954,30 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     const QString userId = me.cloud ? me.accountId : me.username;
     const QString key = m_issue.key.value_or(QString());
     auto self = guard(this);
-    Either<ErrorDataModel, network::ApiService::NoValue> result = Right(network::ApiService::NoValue{});
-    const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/watchers"_s);
+    const auto wait = beginWriteWait();
+    emitter(loadedState(busy));
+    lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/watchers"_s);
     IssueChangeHub::instance()->claim(key, this);
-    if (watching)
-        result = co_await network::WatchesApiCalls::removeWatcher(key, userId);
-    else
-        result = co_await network::WatchesApiCalls::addWatcher(key, userId);
+    auto writing = watching ? network::WatchesApiCalls::removeWatcher(key, userId)
+                            : network::WatchesApiCalls::addWatcher(key, userId);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<WriteDone> result = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
-    if (!self || !hasLoaded())
+    if (!self)
         co_return;
-    if (result.isLeft()) {
+    endWriteWait(wait);
+    if (!result)
+        watch.waitStopped();
+    if (!hasLoaded())
+        co_return;
+    if (!result || result->isLeft()) {
+        emitter(loadedState(busy));
         const auto back = lost_answer::watchReadBack(key, watching);
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers, back.path, back.holds);
         if (!self || !hasLoaded())
             co_return;
         emitter(loadedState(std::nullopt, false,
-                            told.value_or(notDone("watchNotChanged", u"The watch was not changed"_s, result.leftValue()))));
+                            told.value_or(notDone("watchNotChanged", u"The watch was not changed"_s, failureOf(result)))));
         co_return;
     }
     if (!m_watchersResponse || detailsIndex(u"watches"_s) < 0) {
@@ -989,14 +1067,23 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
 {
     if (!hasLoaded())
         co_return; // the changes apply to a loaded issue only
+    const auto wait = beginWriteWait();
     emitter(loadedState(event.field));
     auto self = guard(this);
     const QString key = m_issue.key.value_or(QString());
-    const lost_answer::WriteWatch watch(u"/attachment/"_s + event.attachment.id);
-    auto result = co_await network::AttachmentsApiCalls::deleteAttachment(event.attachment.id);
-    if (!self || !hasLoaded())
+    lost_answer::WriteWatch watch(u"/attachment/"_s + event.attachment.id);
+    auto writing = network::AttachmentsApiCalls::deleteAttachment(event.attachment.id);
+    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    const std::optional<WriteDone> result = co_await std::move(answering);
+    if (!self)
         co_return;
-    if (result.isLeft()) {
+    endWriteWait(wait);
+    if (!result)
+        watch.waitStopped();
+    if (!hasLoaded())
+        co_return;
+    if (!result || result->isLeft()) {
+        emitter(loadedState(event.field));
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::AttachmentDelete,
                                                  issuePath(key) + u"?fields=attachment"_s,
                                                  [id = event.attachment.id](const QJsonObject &issue) {
@@ -1006,7 +1093,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
             co_return;
         emitter(loadedState(std::nullopt, false,
                             told.value_or(notDone("attachmentNotDeleted", u"The attachment was not deleted"_s,
-                                                  result.leftValue()))));
+                                                  failureOf(result)))));
         co_return;
     }
     if (const auto old = detailsField(u"attachment"_s)) {

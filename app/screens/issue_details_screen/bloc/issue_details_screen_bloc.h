@@ -6,7 +6,9 @@
 // registry); every page or pane that shows an issue may make its own.
 
 #include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/bloc/bloc.h"
+#include "app/network/app_service/api_service.h"
 #include "app/network/responses/remote_link.h"
 #include "app/network/responses/votes.h"
 #include "app/network/responses/watchers.h"
@@ -80,6 +82,10 @@ public:
     Q_INVOKABLE void voteFieldRequest() { add(VoteFieldRequest{}); }
     Q_INVOKABLE void updateWatch() { add(UpdateWatch{}); }
     Q_INVOKABLE void updateAttachment() { add(UpdateAttachment{}); }
+    // Stops waiting for the issue's writes under way (assign, watch, vote, a
+    // link or an attachment deleted): their requests go on, and each is told
+    // by what the site, read back, holds.
+    Q_INVOKABLE void stopWaitingForWrites();
     // The value of the details field with that id (undefined when absent).
     Q_INVOKABLE QVariant fieldValue(const QString &fieldId) const;
     // The details body of the last load, as the edit form and the AI chat read
@@ -124,6 +130,11 @@ private:
     QCoro::Task<> onUpdateCustomerRequest(UpdateCustomerRequest event, Emitter emitter);
     QCoro::Task<> onReadIssueAgain(ReadIssueAgain event, Emitter emitter);
     void issueChanged(const orvane::IssueChange &change);
+
+    // The wait of a write about to be sent: it counts in the states emitted
+    // until it ends (the write answered or the user stopped waiting).
+    std::shared_ptr<lost_answer::WriteWait> beginWriteWait();
+    void endWriteWait(const std::shared_ptr<lost_answer::WriteWait> &wait);
     // The key and id of each issue the sections show beside this one.
     QList<std::pair<std::optional<QString>, std::optional<QString>>> relatedIssues() const;
 
@@ -159,6 +170,7 @@ private:
     IssueSectionsModel m_sections;
     quint64 m_sectionsList = 0;
     quint64 m_loadGeneration = 0; // a cancelled load's answer is dropped
+    QList<std::shared_ptr<lost_answer::WriteWait>> m_writeWaits; // of the writes under way
     int m_commentsCount = 0;
     bool m_showOnboardingTips = false;
     const QObject *m_partner = nullptr;

@@ -138,12 +138,18 @@ struct IssueDetailsLoaded {
     bool showLoader = false;
     bool showOnboardingTips = false;
     bool isServiceDesk = false;
+    // How many of the issue's writes are under way with a wait the user can
+    // stop (the view says they wait after a while, with Cancel).
+    int writesWaiting = 0;
 
-    // Only the section list, the comment count and the busy field take part.
+    // Only the section list, the comment count, the busy field, the writes
+    // waiting and the words to tell take part (two writes stopped together
+    // each tell their own).
     friend bool operator==(const IssueDetailsLoaded &a, const IssueDetailsLoaded &b)
     {
         return a.sectionsList == b.sectionsList && a.commentsCount == b.commentsCount &&
-               a.fieldLoading == b.fieldLoading;
+               a.fieldLoading == b.fieldLoading && a.writesWaiting == b.writesWaiting &&
+               a.errorMessage == b.errorMessage;
     }
 };
 

@@ -491,6 +491,24 @@ Rectangle {
                     }
                 }
             }
+
+            // The issue's writes made here (assign, watch, vote, a link or an
+            // attachment deleted) still waiting after 3 s say so on either tab,
+            // with how many when more than one waits. Cancel stops every wait
+            // (not the requests); each write is then told by what the site holds.
+            WriteWaitNotice {
+                id: writeWait
+                namePrefix: "issueWrite"
+                readonly property int count: screen.loaded && screen.blocState.writesWaiting !== undefined
+                                             ? screen.blocState.writesWaiting : 0
+                waiting: count > 0
+                text: count > 1 ? L.text("changesStillWaiting", "Still waiting for the site (%1 changes)…").arg(count)
+                                : L.text("stillWaiting", "Still waiting for the site…")
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: narrowTabs.bottom
+                anchors.topMargin: 12
+                onCancelled: screen.bloc.stopWaitingForWrites()
+            }
         }
     }
     // The onboarding tour: everything dimmed but the chat button, with its tip.

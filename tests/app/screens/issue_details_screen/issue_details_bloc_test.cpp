@@ -313,7 +313,7 @@ TEST_F(IssueDetailsBlocTest, aLaterLoadSupersedesTheRunningOne)
     jira.setRoutes(routes);
     IssueDetailsScreenBloc bloc;
     QStringList kinds;
-    QObject::connect(&bloc, &bloc::BlocBase::stateChanged, &bloc, [&] { kinds << kind(bloc); });
+    QObject::connect(&bloc, &orvane::bloc::BlocBase::stateChanged, &bloc, [&] { kinds << kind(bloc); });
     // The slow answer's arrival (or its cancelling), as the client sees it.
     bool slowEnded = false;
     QObject::connect(network::ApiService::networkManager(), &QNetworkAccessManager::finished, &bloc,
@@ -694,4 +694,140 @@ TEST_F(IssueDetailsBlocTest, aChangeWhoseAnswerWasLostIsToldByWhatTheSiteHolds)
             }
         }
     }
+}
+
+// A change of the issue that the site answers late: while it runs the state
+// counts it as waiting; Cancel stops the wait, not the write (sent once), and
+// what is told is what the site, read back, holds ("not yet" rather than "do
+// it again" when it does not hold it yet); the late answer has the issue read
+// again.
+TEST_F(IssueDetailsBlocTest, aChangeThatWaitsIsStoppedAndToldByWhatTheSiteHolds)
+{
+    useSite(false);
+    const QString notYet = u"You stopped waiting, and the site does not hold the change yet. It may still take it: "
+                           u"look again in a moment before you try again."_s;
+    orvane::responses::issue_parts::Attachment deleted;
+    deleted.id = u"10400"_s;
+    deleted.filename = u"receipt.png"_s;
+    orvane::responses::jira_user::JiraUser lea;
+    lea.name = u"lea"_s;
+    lea.key = u"JIRAUSER9"_s;
+    struct Write {
+        const char *name;
+        QString method;
+        QString path; // of the write, answered late
+        std::function<void(IssueDetailsScreenBloc &)> press;
+        QString readPath; // of the read-back
+        QMap<QString, QString> readQuery;
+        QByteArray readBack;
+        bool held;
+        QString words;
+    };
+    const QList<Write> writes = {
+        {"vote held", u"POST"_s, u"/rest/api/2/issue/SHOP-7/votes"_s, [](auto &b) { b.voteFieldRequest(); },
+         u"/rest/api/2/issue/SHOP-7/votes"_s, {}, R"({"hasVoted":true,"votes":4,"voters":[]})", true,
+         u"The site did not answer, but it holds the change to your vote."_s},
+        {"watch not held yet", u"POST"_s, u"/rest/api/2/issue/SHOP-7/watchers"_s, [](auto &b) { b.updateWatch(); },
+         u"/rest/api/2/issue/SHOP-7/watchers"_s, {}, R"({"isWatching":false,"watchCount":1,"watchers":[]})", false,
+         notYet},
+        {"assign held", u"PUT"_s, u"/rest/api/2/issue/SHOP-7/assignee"_s, [&](auto &b) { b.add(UpdateAssignee{lea}); },
+         u"/rest/api/2/issue/SHOP-7"_s, {{u"fields"_s, u"assignee"_s}},
+         R"({"fields":{"assignee":{"name":"lea","key":"JIRAUSER9"}}})", true,
+         u"The site did not answer, but the issue has the new assignee."_s},
+        {"attachment delete not held yet", u"DELETE"_s, u"/rest/api/2/attachment/10400"_s,
+         [&](auto &b) { b.add(DeleteAttachment{deleted, InstanceField{}}); }, u"/rest/api/2/issue/SHOP-7"_s,
+         {{u"fields"_s, u"attachment"_s}}, R"({"fields":{"attachment":[{"id":"10399"},{"id":"10400"}]}})", false,
+         notYet},
+        {"link delete held", u"DELETE"_s, u"/rest/api/2/issueLink/20001"_s,
+         [](auto &b) { b.add(DeleteIssueLink{u"20001"_s, InstanceField{}}); }, u"/rest/api/2/issue/SHOP-7"_s,
+         {{u"fields"_s, u"issuelinks"_s}}, R"({"fields":{"issuelinks":[]}})", true,
+         u"The site did not answer, but the link is deleted."_s},
+    };
+    for (const auto &w : writes) {
+        SCOPED_TRACE(w.name);
+        jira.setRoutes(dcRoutes());
+        IssueDetailsScreenBloc bloc;
+        ASSERT_TRUE(load(bloc, u"SHOP-7"_s));
+        Route slow = Route::json(w.method, w.path, 204, "");
+        slow.delayMs = 1500;
+        Route readBack = Route::json("GET", w.readPath, 200, w.readBack);
+        readBack.queryMatch = w.readQuery;
+        auto routes = dcRoutes();
+        routes.prepend(readBack);
+        routes.prepend(slow);
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        const auto count = [&](const QString &method, const QString &path, bool whole = false) {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == method && r.path == path && (!whole || !r.query.startsWith(u"fields="_s));
+            return n;
+        };
+        w.press(bloc);
+        ASSERT_TRUE(waitUntil([&] { return count(w.method, w.path) == 1; }));
+        EXPECT_EQ(bloc.stateMap().value(u"writesWaiting"_s).toInt(), 1) << "the view offers to stop the wait";
+        EXPECT_FALSE(loaded(bloc).errorMessage) << "nothing is told while the write runs";
+        bloc.stopWaitingForWrites();
+        ASSERT_TRUE(waitUntil([&] { return loaded(bloc).errorMessage.has_value(); }));
+        EXPECT_EQ(*loaded(bloc).errorMessage, w.words);
+        EXPECT_EQ(bloc.stateMap().value(u"writesWaiting"_s).toInt(), 0);
+        EXPECT_FALSE(loaded(bloc).fieldLoading) << "no field stays busy";
+        // The late answer has the issue read again whole (a held change was
+        // read again once already).
+        EXPECT_TRUE(waitUntil([&] { return count(u"GET"_s, u"/rest/api/2/issue/SHOP-7"_s, true) >= (w.held ? 2 : 1); },
+                              std::chrono::seconds(10)))
+            << "the issue was not read again after the late answer";
+        EXPECT_EQ(count(w.method, w.path), 1) << "one press, one write";
+    }
+}
+
+// Two attachments deleted at once, both answered late: the view counts two
+// writes waiting; one Cancel stops both waits, each delete is told by what the
+// site holds (one gone, one not yet), and each was sent once.
+TEST_F(IssueDetailsBlocTest, oneCancelStopsEveryDeleteThatWaitsAndEachIsTold)
+{
+    useSite(false);
+    jira.setRoutes(dcRoutes());
+    IssueDetailsScreenBloc bloc;
+    ASSERT_TRUE(load(bloc, u"SHOP-7"_s));
+    auto routes = dcRoutes();
+    Route readBack = Route::json("GET", "/rest/api/2/issue/SHOP-7", 200, R"({"fields":{"attachment":[{"id":"10401"}]}})");
+    readBack.queryMatch = {{u"fields"_s, u"attachment"_s}};
+    routes.prepend(readBack);
+    for (const char *id : {"10400", "10401"}) {
+        Route slow = Route::json("DELETE", u"/rest/api/2/attachment/"_s + QString::fromLatin1(id), 204, "");
+        slow.delayMs = 1500;
+        routes.prepend(slow);
+    }
+    jira.setRoutes(routes);
+    jira.clearRequests();
+    const auto deletes = [&](const QString &id) {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"DELETE"_s && r.path == u"/rest/api/2/attachment/"_s + id;
+        return n;
+    };
+    QStringList told;
+    QObject::connect(&bloc, &orvane::bloc::BlocBase::stateChanged, &bloc, [&] {
+        if (const auto *s = std::get_if<IssueDetailsLoaded>(&bloc.state()); s && s->errorMessage)
+            told << *s->errorMessage;
+    });
+    for (const char *id : {"10400", "10401"}) {
+        orvane::responses::issue_parts::Attachment a;
+        a.id = QString::fromLatin1(id);
+        a.filename = a.id + u".png"_s;
+        bloc.add(DeleteAttachment{a, InstanceField{}});
+    }
+    ASSERT_TRUE(waitUntil([&] { return deletes(u"10400"_s) == 1 && deletes(u"10401"_s) == 1; }));
+    EXPECT_EQ(bloc.stateMap().value(u"writesWaiting"_s).toInt(), 2);
+    bloc.stopWaitingForWrites();
+    ASSERT_TRUE(waitUntil([&] { return told.size() >= 2; })) << told.join(u" | "_s).toStdString();
+    told.sort();
+    EXPECT_EQ(told, (QStringList{u"The site did not answer, but the attachment is deleted."_s,
+                                 u"You stopped waiting, and the site does not hold the change yet. It may still take "
+                                 u"it: look again in a moment before you try again."_s}));
+    EXPECT_EQ(bloc.stateMap().value(u"writesWaiting"_s).toInt(), 0);
+    spin(1800); // the late answers come in
+    EXPECT_EQ(deletes(u"10400"_s), 1);
+    EXPECT_EQ(deletes(u"10401"_s), 1);
 }
