@@ -355,3 +355,71 @@ TEST_F(IssueDetailsScreenTest, openingAnIssueLaysOutItsHeadersWithoutLoopsAndDra
         svgAsked += r.path == u"/images/icons/priorities/high.svg"_s;
     EXPECT_EQ(svgAsked, 1) << "asked once, as SVG";
 }
+
+// An assign from the issue view that the site answers late, on a narrow page
+// and in the pane beside a list: past 3 s a notice says it is still waiting;
+// its Cancel stops the wait, the toast tells what the site, read back, holds,
+// the late answer has the issue read again, and one press sent one write.
+TEST_F(IssueDetailsScreenTest, anAssignThatWaitsOffersCancelInEachLayoutAndTellsWhatTheSiteHolds)
+{
+    struct Layout {
+        const char *name;
+        QSize size;
+        QUrl page;
+        bool pane;
+    };
+    const Layout layouts[] = {
+        {"narrow", QSize(480, 1100), kPage, false},
+        {"pane", QSize(1280, 900), testPage(u"DetailsPaneHost.qml"_s), true},
+    };
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.name);
+        auto served = routes();
+        Route slow = Route::json("PUT", "/rest/api/2/issue/SHOP-7/assignee", 204, "");
+        slow.delayMs = 4500;
+        // The site does not hold the new assignee yet.
+        Route readBack = Route::json("GET", "/rest/api/2/issue/SHOP-7", 200, R"({"fields":{"assignee":{"name":"mia"}}})");
+        readBack.queryMatch = {{u"fields"_s, u"assignee"_s}};
+        served.prepend(readBack);
+        served.prepend(slow);
+        jira.setRoutes(served);
+        NavigatorHarness h(l.size);
+        ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
+        SiteImageProvider::install(h.view->engine());
+        ASSERT_NE(h.navigator()->pushRoute(l.page, {{u"issue"_s, QVariantMap{{u"key"_s, u"SHOP-7"_s}}}}), nullptr);
+        ASSERT_TRUE(h.waitForItem(u"section_assignee"_s));
+        h.waitIdle();
+        // The layout is the one meant: only a page of its own has a way back.
+        EXPECT_EQ(h.item(u"backButton"_s) != nullptr, !l.pane);
+        QQuickItem *assignToMe = findVisibleItem(h.item(u"section_assignee"_s), u"sectionButton"_s);
+        ASSERT_NE(assignToMe, nullptr);
+        jira.clearRequests();
+        const auto count = [&](const QString &method, bool whole = false) {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == method &&
+                     r.path == (method == u"PUT"_s ? u"/rest/api/2/issue/SHOP-7/assignee"_s : u"/rest/api/2/issue/SHOP-7"_s) &&
+                     (!whole || !r.query.startsWith(u"fields="_s));
+            return n;
+        };
+        // Toasts outlive their window: the words of the layout before must be gone.
+        ASSERT_TRUE(waitUntil([&] { return h.item(u"toastMessage"_s) == nullptr; }, std::chrono::seconds(10)));
+        h.click(assignToMe);
+        ASSERT_TRUE(waitUntil([&] { return h.item(u"issueWriteWaiting"_s) != nullptr; }, std::chrono::seconds(10)))
+            << "no wait notice";
+        EXPECT_EQ(text(h.item(u"issueWriteWaitingText"_s)), u"Still waiting for the site…"_s);
+        spin(100);
+        h.save(u"issue_write_waiting_"_s + QString::fromLatin1(l.name));
+        h.click(h.item(u"issueWriteWaitCancel"_s));
+        EXPECT_TRUE(h.waitForNoItem(u"issueWriteWaiting"_s));
+        ASSERT_TRUE(waitUntil([&] { return h.item(u"toastMessage"_s) != nullptr; })) << "nothing told after Cancel";
+        EXPECT_EQ(text(h.item(u"toastMessage"_s)),
+                  u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again "
+                  u"in a moment before you try again."_s);
+        spin(600); // the toast's slide
+        h.save(u"issue_write_wait_stopped_"_s + QString::fromLatin1(l.name));
+        EXPECT_TRUE(waitUntil([&] { return count(u"GET"_s, true) >= 1; }, std::chrono::seconds(10)))
+            << "the issue was not read again after the late answer";
+        EXPECT_EQ(count(u"PUT"_s), 1) << "one press, one write";
+    }
+}
