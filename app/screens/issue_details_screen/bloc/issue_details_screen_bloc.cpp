@@ -407,6 +407,11 @@ bool IssueDetailsScreenBloc::hasLoaded() const
     return std::holds_alternative<IssueDetailsLoaded>(state());
 }
 
+bool IssueDetailsScreenBloc::showsIssue(const QString &key) const
+{
+    return hasLoaded() && m_issue.key.value_or(QString()) == key;
+}
+
 void IssueDetailsScreenBloc::setRemoteLinks(QList<responses::remote_link::RemoteLink> links)
 {
     if (links == m_remoteLinks)
@@ -464,6 +469,10 @@ QCoro::Task<> IssueDetailsScreenBloc::onLoadDetails(LoadDetails event, Emitter e
     const std::optional<QString> shownSummary =
         m_issue.key == event.issue.key && m_issue.fields ? m_issue.fields->summary
                                                           : (event.issue.fields ? event.issue.fields->summary : std::nullopt);
+    // The waits of writes to the issue shown before are not offered with this
+    // one (the writes go on; their issue's views hear of them).
+    if (m_issue.key != event.issue.key)
+        m_writeWaits.clear();
     m_issue = std::move(event.issue);
     if (!m_issue.fields)
         m_issue.fields = Fields();
@@ -756,13 +765,13 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     endWriteWait(wait);
     if (!result)
         watch.waitStopped();
-    if (!hasLoaded())
-        co_return;
+    if (!showsIssue(key))
+        co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
         emitter(loadedState(votesField));
         const auto back = lost_answer::voteReadBack(key, hasVoted);
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, back.path, back.holds);
-        if (!self || !hasLoaded())
+        if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
                             told.value_or(network::voteNotChanged(network::failureWords(failureOf(result).message)))));
@@ -805,8 +814,8 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
     endWriteWait(wait);
     if (!result)
         watch.waitStopped();
-    if (!hasLoaded())
-        co_return;
+    if (!showsIssue(key))
+        co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
         emitter(loadedState(event.field));
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::LinkDelete,
@@ -814,7 +823,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
                                                  [id = event.linkId](const QJsonObject &issue) {
                                                      return !lost_answer::issueListHoldsId(issue, u"issuelinks"_s, id);
                                                  });
-        if (!self || !hasLoaded())
+        if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
                             told.value_or(notDone("linkNotDeleted", u"The link was not deleted"_s, failureOf(result)))));
@@ -916,14 +925,14 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
     endWriteWait(wait);
     if (!result)
         watch.waitStopped();
-    if (!hasLoaded())
-        co_return;
+    if (!showsIssue(key))
+        co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
         emitter(loadedState(busy));
         const auto back = lost_answer::assigneeReadBack(key, event.assignee.accountId.value_or(QString()),
                                                         event.assignee.name.value_or(QString()));
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign, back.path, back.holds);
-        if (!self || !hasLoaded())
+        if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
                             told.value_or(notDone("assigneeNotChanged", u"The assignee was not changed"_s, failureOf(result)))));
@@ -968,13 +977,13 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     endWriteWait(wait);
     if (!result)
         watch.waitStopped();
-    if (!hasLoaded())
-        co_return;
+    if (!showsIssue(key))
+        co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
         emitter(loadedState(busy));
         const auto back = lost_answer::watchReadBack(key, watching);
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers, back.path, back.holds);
-        if (!self || !hasLoaded())
+        if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
                             told.value_or(notDone("watchNotChanged", u"The watch was not changed"_s, failureOf(result)))));
@@ -1080,8 +1089,13 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
     endWriteWait(wait);
     if (!result)
         watch.waitStopped();
-    if (!hasLoaded())
+    if (!showsIssue(key)) {
+        // The view shows another issue now, or loads it again; the request
+        // names the attachment, not the issue: its views hear it here.
+        if (result && result->isRight())
+            IssueChangeHub::instance()->announce(key);
         co_return;
+    }
     if (!result || result->isLeft()) {
         emitter(loadedState(event.field));
         const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::AttachmentDelete,
@@ -1089,7 +1103,7 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
                                                  [id = event.attachment.id](const QJsonObject &issue) {
                                                      return !lost_answer::issueListHoldsId(issue, u"attachment"_s, id);
                                                  });
-        if (!self || !hasLoaded())
+        if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
                             told.value_or(notDone("attachmentNotDeleted", u"The attachment was not deleted"_s,

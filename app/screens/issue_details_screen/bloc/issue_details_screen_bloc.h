@@ -157,6 +157,8 @@ private:
     IssuesDetailsResponse &mutableDetails();
     void syncLoadingRow();
     bool hasLoaded() const;
+    // Whether the issue with this key is shown, loaded.
+    bool showsIssue(const QString &key) const;
     void setRemoteLinks(QList<responses::remote_link::RemoteLink> links);
     // The recently viewed row of the issue takes its new summary.
     void renameRecent(const QString &key, const std::optional<QString> &summary) const;

@@ -831,3 +831,46 @@ TEST_F(IssueDetailsBlocTest, oneCancelStopsEveryDeleteThatWaitsAndEachIsTold)
     EXPECT_EQ(deletes(u"10400"_s), 1);
     EXPECT_EQ(deletes(u"10401"_s), 1);
 }
+
+// A vote still waiting when the view moves to another issue: the other issue
+// offers no wait for it, and its answer changes nothing there.
+TEST_F(IssueDetailsBlocTest, aWriteAnsweredAfterTheViewMovedOnLeavesTheIssueShownAlone)
+{
+    useSite(false);
+    auto routes = dcRoutes();
+    Route slow = Route::json("POST", "/rest/api/2/issue/SHOP-7/votes", 204, "");
+    slow.delayMs = 1200;
+    routes.prepend(slow);
+    for (const auto &r : dcRoutes()) {
+        Route other = r;
+        other.path.replace(u"SHOP-7"_s, u"SHOP-8"_s);
+        other.body.replace("SHOP-7", "SHOP-8");
+        routes << other;
+    }
+    jira.setRoutes(routes);
+    IssueDetailsScreenBloc bloc;
+    ASSERT_TRUE(load(bloc, u"SHOP-7"_s));
+    jira.clearRequests();
+    bloc.voteFieldRequest();
+    const auto votesSent = [&] {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == u"/rest/api/2/issue/SHOP-7/votes"_s;
+        return n;
+    };
+    ASSERT_TRUE(waitUntil([&] { return votesSent() == 1; }));
+    ASSERT_TRUE(load(bloc, u"SHOP-8"_s));
+    EXPECT_EQ(bloc.stateMap().value(u"writesWaiting"_s).toInt(), 0) << "SHOP-7's vote is not SHOP-8's to stop";
+    const auto votesShown = [&] {
+        const auto votes = sectionField(bloc, u"votes"_s);
+        return votes && votes->value ? votes->value->toVariant() : QVariant();
+    };
+    const QVariant before = votesShown();
+    ASSERT_TRUE(before.isValid());
+    const bool hadVoted = bloc.votersResponse() && bloc.votersResponse()->hasVoted.value_or(false);
+    spin(1600); // the vote answers
+    EXPECT_EQ(votesShown(), before);
+    EXPECT_EQ(bloc.votersResponse() && bloc.votersResponse()->hasVoted.value_or(false), hadVoted);
+    EXPECT_FALSE(loaded(bloc).errorMessage);
+    EXPECT_EQ(bloc.issue().key, u"SHOP-8"_s);
+}
