@@ -2,6 +2,7 @@
 // Jira's issue through its own bloc: title, tabs and badge, the sections,
 // the loading and error views, and the page's result on back.
 
+#include "app/app_util/delight_toast/delight_toast_bar.h"
 #include "app/app_util/site_image_provider.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/tables/recently_viewed_table.h"
@@ -402,8 +403,6 @@ TEST_F(IssueDetailsScreenTest, anAssignThatWaitsOffersCancelInEachLayoutAndTells
                      (!whole || !r.query.startsWith(u"fields="_s));
             return n;
         };
-        // Toasts outlive their window: the words of the layout before must be gone.
-        ASSERT_TRUE(waitUntil([&] { return h.item(u"toastMessage"_s) == nullptr; }, std::chrono::seconds(10)));
         h.click(assignToMe);
         ASSERT_TRUE(waitUntil([&] { return h.item(u"issueWriteWaiting"_s) != nullptr; }, std::chrono::seconds(10)))
             << "no wait notice";
@@ -421,5 +420,8 @@ TEST_F(IssueDetailsScreenTest, anAssignThatWaitsOffersCancelInEachLayoutAndTells
         EXPECT_TRUE(waitUntil([&] { return count(u"GET"_s, true) >= 1; }, std::chrono::seconds(10)))
             << "the issue was not read again after the late answer";
         EXPECT_EQ(count(u"PUT"_s), 1) << "one press, one write";
+        // Toasts outlive their window: the next layout must not read these words.
+        DelightToastBar::removeAll();
+        EXPECT_TRUE(waitUntil([&] { return h.item(u"toastMessage"_s) == nullptr; }));
     }
 }
