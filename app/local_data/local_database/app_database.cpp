@@ -2,6 +2,7 @@
 
 #include "app/local_data/local_database/database_worker.h"
 
+#include <openssl/crypto.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <QMutex>
@@ -91,6 +92,18 @@ void AppDatabase::post(std::function<void(DatabaseWorker &)> job)
             setTemporaryDirectory(m_options.temporaryDirectory);
         m_thread = new QThread();
         m_thread->setObjectName(u"database"_s);
+        // SQLCipher's OpenSSL keeps state for each thread that uses it (its
+        // random generators and the list of what to free when the thread
+        // ends) and frees it from a destructor of the thread's thread-local
+        // data. That runs after wait() has returned: QThread wakes the waiter
+        // before its thread has run those destructors. When the app quits
+        // right after closing the database, the late freeing meets OpenSSL's
+        // own clean-up at exit, which frees the same list: the heap is
+        // corrupted and the process aborts (glibc: "malloc_consolidate():
+        // invalid chunk size"). So the thread hands its OpenSSL state back
+        // while wait() still waits for it.
+        QObject::connect(m_thread, &QThread::finished, m_thread, [] { OPENSSL_thread_stop(); },
+                         Qt::DirectConnection);
         m_worker = new DatabaseWorker(m_options.filePath, m_options.key, m_options.previousKeys);
         m_worker->moveToThread(m_thread);
         m_thread->start();
