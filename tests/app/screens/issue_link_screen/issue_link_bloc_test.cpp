@@ -4,12 +4,14 @@
 // pull-to-refresh.
 
 #include "tests/app/network/app_service/rest_test_support.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace issue_link_bloc_test {
@@ -276,6 +278,65 @@ TEST_F(IssueLinkBlocTest, linksWhoseAnswerWasLostAreToldByTheIssuesLinksReadBack
         EXPECT_TRUE(done.failure.startsWith(c.failure)) << done.failure.toStdString();
         EXPECT_EQ(done.failure.count(u'\n'), 1) << "the refusal keeps its own reason";
         EXPECT_EQ(posts(u"/rest/api/2/issueLink"_s).size(), 3);
+    }
+}
+
+// A Link that waits: the page says it waits and keeps the picks and the
+// comment; Cancel stops the wait, not the links (each sent once), and what is
+// told is what the issue's links, read back, hold. The late answers have the
+// issue's views read again and tell nothing more.
+TEST_F(IssueLinkBlocTest, aLinkThatWaitsIsStoppedAndToldByTheIssuesLinksReadBack)
+{
+    const QByteArray holdsShop2 = R"({"key":"SHOP-7","fields":{"issuelinks":[
+        {"id":"9","type":{"id":"10003"},"inwardIssue":{"key":"SHOP-2"}}]}})";
+    const QByteArray holdsNone = R"({"key":"SHOP-7","fields":{"issuelinks":[]}})";
+    const QString notYet =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        QByteArray readBack;
+        QString status;
+        QList<std::optional<bool>> outcomes; // SHOP-2 (slow), SHOP-3 (slow)
+        QString failure;
+    };
+    const Case cases[] = {
+        {"one held, one not yet", holdsShop2, u"linkFailed"_s, {true, false}, notYet},
+        {"none held yet", holdsNone, u"linkFailed"_s, {false, false}, notYet},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow2 = linkRoute("SHOP-2", "SHOP-7", 201);
+        slow2.delayMs = 1500;
+        Route slow3 = linkRoute("SHOP-3", "SHOP-7", 201);
+        slow3.delayMs = 1500;
+        setRoutes({slow2, slow3, commentRoute(), Route::json("GET", "/rest/api/2/issue/SHOP-7", 200, c.readBack)});
+        prepare(u"relates to"_s, {ticket("SHOP-2"), ticket("SHOP-3")});
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        const int before = loaded()->revision;
+        bloc.link();
+        ASSERT_TRUE(waitUntil([&] { return posts(u"/rest/api/2/issueLink"_s).size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return loaded() && loaded()->waiting; }));
+        EXPECT_EQ(bloc.stateMap().value(u"waiting"_s).toBool(), true);
+        EXPECT_EQ(loaded()->pickedIssues.size(), 2) << "the picks stay while the links wait";
+        bloc.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return loaded() && loaded()->revision > before && loaded()->status; }));
+        const IssueLinkLoaded done = *loaded();
+        EXPECT_EQ(done.status, c.status);
+        EXPECT_FALSE(done.waiting);
+        EXPECT_FALSE(done.linking) << "the page takes input again";
+        EXPECT_TRUE(done.waitStopped);
+        EXPECT_EQ(done.failure, c.failure);
+        EXPECT_EQ(bloc.stateMap().value(u"waitStopped"_s).toBool(), true);
+        EXPECT_EQ(outcomes(), c.outcomes);
+        EXPECT_EQ(done.pickedIssues.size(), 2) << "the picks stay after Cancel";
+        // The late answers: the issue's views hear of them; the page tells nothing more.
+        // The late answers come 1.5 s after the links, long after the read-back.
+        spin(100);
+        heard.clear();
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        spin(50);
+        EXPECT_EQ(loaded()->revision, done.revision);
+        EXPECT_EQ(posts(u"/rest/api/2/issueLink"_s).size(), 2) << "one press, one write per link";
     }
 }
 
