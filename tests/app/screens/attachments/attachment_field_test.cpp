@@ -615,6 +615,63 @@ TEST_F(GalleryIssueModeTest, deletionsThatWaitAreStoppedTogetherAndEachToldByThe
     }
 }
 
+// An upload from the attachment sheet whose file has gone out and whose
+// answer does not come: the sheet waits (and says so); Cancel stops the wait,
+// not the upload (sent once), and the tile holds what the issue's
+// attachments, read back, hold. The late answer has the issue's views read
+// again and changes the tile no more.
+TEST_F(GalleryIssueModeTest, aSheetUploadThatWaitsIsStoppedAndToldByTheAttachmentsReadBack)
+{
+    const QString notYet =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        QByteArray after; // the issue's attachments once the file was sent
+        QVariant status;  // the tile's upload status after Cancel
+    };
+    const Case cases[] = {
+        {"held", R"({"fields":{"attachment":[{"id":"7","filename":"plan.txt"}]}})", QVariant(200)},
+        {"not held yet", R"({"fields":{"attachment":[]}})", QVariant(notYet)},
+    };
+    QTemporaryDir dir;
+    QFile f(dir.path() + u"/plan.txt"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'p'));
+    f.close();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto slow = fake::Route::json("POST", "/rest/api/2/issue/DEMO-9/attachments", 200, "[]");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", 200, R"({"fields":{"attachment":[]}})")});
+        jira.clearRequests();
+        const auto posts = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == u"POST"_s;
+            return n;
+        };
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        AttachmentSheetModel sheet(u"DEMO-9"_s, {});
+        sheet.dropFiles({QUrl::fromLocalFile(f.fileName())});
+        sheet.upload();
+        ASSERT_TRUE(waitUntil([&] { return sheet.waiting(); }));
+        EXPECT_EQ(posts(), 1);
+        jira.setRoutes({slow, fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", 200, c.after)});
+        sheet.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !sheet.running(); }));
+        EXPECT_FALSE(sheet.waiting());
+        ASSERT_EQ(sheet.attachments().size(), 1);
+        EXPECT_EQ(sheet.attachments().at(0).attachment->uploadStatus, c.status);
+        // The late answer (1.5 s after the upload, long after the read-back).
+        spin(100);
+        heard.clear();
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        spin(50);
+        EXPECT_EQ(sheet.attachments().at(0).attachment->uploadStatus, c.status);
+        EXPECT_EQ(posts(), 1) << "one press, one upload";
+    }
+}
+
 // A form's upload (create or edit) whose connection closes unanswered is sent
 // once, and its entry holds what the issue's attachments, read back, hold: a
 // file of that name the issue did not hold before the run is uploaded; else
