@@ -4,6 +4,7 @@
 // pull-to-refresh.
 
 #include "tests/app/network/app_service/rest_test_support.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 #include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
@@ -388,3 +389,90 @@ TEST_F(IssueLinkBlocTest, typesThatCannotLoadShowTheReasonInWords)
 }
 
 } // namespace issue_link_bloc_test
+
+namespace issue_link_page_test {
+
+using namespace orvane;
+using namespace orvane::test;
+using orvane::fake::Route;
+using namespace Qt::Literals::StringLiterals;
+
+class IssueLinkPageTest : public RestTest
+{
+protected:
+    void SetUp() override
+    {
+        RestTest::SetUp();
+        activate(basicAccount(jira.httpUrl()));
+    }
+    fake::FakeJira jira;
+};
+
+// The link page whose Link waits: after 3 s it says so and offers Cancel,
+// with the pick and the comment still on the page; a click on Cancel stops
+// the wait (the link is sent once), and what the page tells is what the
+// issue's links, read back, hold, while the page keeps its input.
+TEST_F(IssueLinkPageTest, cancelOnALinkThatWaitsKeepsThePageAndTellsWhatTheSiteHolds)
+{
+    Route slow = Route::json("POST", "/rest/api/2/issueLink", 201, "");
+    slow.delayMs = 6000;
+    jira.setRoutes({
+        Route::json("GET", "/rest/api/2/issueLinkType", 200, R"({"issueLinkTypes": [
+            {"id": "10003", "name": "Relates", "inward": "relates to", "outward": "relates to"}]})"),
+        Route::json("GET", "/rest/api/2/issue/picker", 200,
+                    R"({"sections":[{"label":"History","issues":[{"key":"SHOP-2","summaryText":"Checkout"}]}]})"),
+        slow,
+        Route::json("GET", "/rest/api/2/issue/SHOP-7", 200, R"({"key":"SHOP-7","fields":{"issuelinks":[]}})"),
+    });
+    NavigatorHarness h(QSize(1280, 800));
+    const auto visible = [&](const QString &name) {
+        QQuickItem *item = h.item(name);
+        return item && item->isVisible();
+    };
+    Pending<QVariant> page(h.navigator()->push(QUrl(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkScreen.qml"_s),
+                                               {{u"issueKey"_s, u"SHOP-7"_s}}));
+    ASSERT_TRUE(h.waitForItem(u"issueLinkScreen"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"issueLinkScreen"_s)->property("loaded").toBool(); }));
+    ASSERT_TRUE(h.waitIdle());
+    h.click(h.item(u"linkTypeCard"_s));
+    ASSERT_TRUE(h.waitForItem(u"linkTypeRow_0"_s));
+    h.click(h.item(u"linkTypeRow_0"_s));
+    ASSERT_TRUE(h.waitForNoItem(u"issueLinkTypesBottomSheet"_s));
+    h.click(h.item(u"pickedIssuesCard"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"issuePickerCheck_SHOP-2"_s) != nullptr; }, std::chrono::seconds(10)));
+    h.click(h.item(u"issuePickerCheck_SHOP-2"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"issuePickerCheck_SHOP-2"_s)->property("checked").toBool(); }));
+    h.click(h.item(u"dialogClose"_s));
+    ASSERT_TRUE(h.waitForItem(u"pickedIssue_SHOP-2"_s));
+
+    h.click(h.item(u"issueLinkButton"_s));
+    const auto links = [&] {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == u"/rest/api/2/issueLink"_s;
+        return n;
+    };
+    ASSERT_TRUE(waitUntil([&] { return links() == 1; }));
+    EXPECT_FALSE(visible(u"issueLinkWaiting"_s)) << "not before 3 s";
+    ASSERT_TRUE(waitUntil([&] { return visible(u"issueLinkWaitCancel"_s); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(visible(u"pickedIssue_SHOP-2"_s)) << "the pick stays while the link waits";
+    spin(100);
+    h.save(u"issue_link_waits"_s);
+    h.click(h.item(u"issueLinkWaitCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return visible(u"dialogMessage"_s); }, std::chrono::seconds(5)));
+    EXPECT_EQ(h.item(u"dialogMessage"_s)->property("text").toString(),
+              u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s);
+    EXPECT_FALSE(visible(u"issueLinkWaiting"_s));
+    spin(100);
+    h.save(u"issue_link_wait_stopped"_s);
+    h.click(h.item(u"dialogSubmit"_s));
+    ASSERT_TRUE(h.waitForNoItem(u"dialogMessage"_s));
+    // The page stays with its pick, and takes input again.
+    EXPECT_TRUE(visible(u"issueLinkScreen"_s));
+    EXPECT_TRUE(visible(u"pickedIssue_SHOP-2"_s));
+    EXPECT_TRUE(visible(u"issueLinkButton"_s));
+    EXPECT_FALSE(page.done());
+    EXPECT_EQ(links(), 1) << "one press, one write";
+}
+
+} // namespace issue_link_page_test
