@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <exception>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcIssueLink, "orvane.issuelink")
@@ -46,8 +47,13 @@ struct LinkRun {
 QCoro::Task<> answerInto(network::ApiService::Result<network::ApiService::NoValue> request, std::shared_ptr<LinkRun> run,
                          qsizetype slot)
 {
-    auto answer = co_await std::move(request);
-    run->answers[slot] = std::move(answer);
+    try {
+        auto answer = co_await std::move(request);
+        run->answers[slot] = std::move(answer);
+    } catch (const std::exception &e) {
+        // Told as the link's failure, so the run still ends.
+        run->answers[slot] = LinkResult::left(network::ErrorDataModel{500, QString::fromUtf8(e.what())});
+    }
     if (--run->pending == 0)
         run->allIn.finish();
 }
