@@ -119,6 +119,16 @@ Item {
             }
         }
 
+        // A file sent in full whose answer has not come after 3 s: Cancel
+        // stops the wait, not the upload (the site is then asked whether it
+        // holds the file).
+        WriteWaitNotice {
+            namePrefix: "attachmentUpload"
+            waiting: sheet.model !== null && sheet.model.waiting
+            anchors.horizontalCenter: parent.horizontalCenter
+            onCancelled: sheet.model.stopWaiting()
+        }
+
         Row {
             anchors.right: parent.right
             spacing: 8

@@ -271,16 +271,49 @@ QCoro::Task<> AttachmentSheetModel::run()
         emit changed();
 
         QVariant answer = false;
-        const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/attachments"_s);
+        lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/attachments"_s);
+        const auto wait = std::make_shared<lost_answer::WriteWait>();
+        m_wait = wait;
+        m_bodySent = false;
+        bool stopped = false;
         try {
             const QVariantMap file{{u"data"_s, record->file}};
-            answer = co_await network::AttachmentsApiCalls::uploadAttachments(file, m_issueKey);
+            // Once the file has gone out the upload only waits for the answer:
+            // from then on the sheet says so and offers Cancel.
+            QPointer<AttachmentSheetModel> model(this);
+            std::function<void()> sent = [model, wait] {
+                if (model && model->m_wait == wait) {
+                    model->m_bodySent = true;
+                    emit model->changed();
+                }
+            };
+            // An upload that ends after the user stopped waiting: the issue's
+            // views read what the site now holds.
+            std::function<void(const QVariant *)> late = [issueKey = m_issueKey](const QVariant *) {
+                IssueChangeHub::instance()->announce(issueKey);
+            };
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            auto call = network::AttachmentsApiCalls::uploadAttachments(file, m_issueKey, std::move(sent));
+            auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+            const auto answered = co_await std::move(answering);
+            if (answered)
+                answer = *answered;
+            else
+                stopped = true;
         } catch (const std::exception &e) {
             qCWarning(lcAttachmentSheet) << "an upload did not start:" << e.what();
             answer = QString::fromUtf8(e.what());
         }
         if (!self)
             co_return;
+        if (m_wait == wait) {
+            m_wait.reset();
+            m_bodySent = false;
+            emit changed();
+        }
+        if (stopped)
+            watch.waitStopped();
         record->uploadStatus = uploadAnswer(answer);
         if (!record->isUploaded()) {
             const QString issueKey = m_issueKey;
@@ -338,6 +371,12 @@ QCoro::Task<> AttachmentSheetModel::run()
         m_options.updateSingleIssueCard();
     if (m_options.updateAttachmentFiled)
         m_options.updateAttachmentFiled();
+}
+
+void AttachmentSheetModel::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
 }
 
 void AttachmentSheetModel::cancel()

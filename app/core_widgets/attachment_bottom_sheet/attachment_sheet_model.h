@@ -4,6 +4,7 @@
 // after another), the retry state and the drop hover. In the hand-back mode
 // Upload returns the tiles without sending anything.
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core_widgets/attachment_bottom_sheet/attachment_widget.h"
 
 #include <QCoro/QCoroTask>
@@ -17,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace orvane {
@@ -41,6 +43,9 @@ class AttachmentSheetModel : public QObject
     Q_PROPERTY(bool canUpload READ canUpload NOTIFY changed)
     Q_PROPERTY(bool dragHover READ dragHover NOTIFY changed)
     Q_PROPERTY(bool running READ running NOTIFY changed)
+    // An upload's file has gone out in full and it waits for the site's
+    // answer (not while the site is read back).
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     Q_PROPERTY(QString uploadText READ uploadText CONSTANT)
 public:
     AttachmentSheetModel(QString issueKey, AttachmentSheetOptions options, QObject *parent = nullptr);
@@ -53,6 +58,7 @@ public:
     bool canUpload() const;
     bool dragHover() const { return m_dragHover; }
     bool running() const { return m_running; }
+    bool waiting() const { return m_wait != nullptr && m_bodySent; }
     QString uploadText() const { return m_options.uploadText.isEmpty() ? QStringLiteral("upload") : m_options.uploadText; }
     const QList<AttachmentWidget> &attachments() const { return m_attachments; }
 
@@ -66,6 +72,9 @@ public:
     Q_INVOKABLE void upload();
     Q_INVOKABLE void retry();
     Q_INVOKABLE void cancel();
+    // Cancel on the notice of an upload that waits for its answer: stops
+    // waiting, not the upload; the issue's attachments are then read back.
+    Q_INVOKABLE void stopWaiting();
 
     // The editor page's bytes for an image; nothing when cancelled. Tests install their own.
     using ImageEditor = std::function<QCoro::Task<std::optional<QByteArray>>(QByteArray)>;
@@ -94,6 +103,8 @@ private:
     bool m_dragHover = false;
     bool m_running = false;
     bool m_closed = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the upload under way
+    bool m_bodySent = false;                         // its file has gone out in full
     QPointer<QQuickItem> m_view;
 };
 

@@ -9,6 +9,7 @@
 #include "app/bloc/app_bloc_values.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/failure_words.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/configs/attachment_field_controller.h"
@@ -140,11 +141,34 @@ QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
         co_return;
     m_deleting.insert(attachment.id);
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(u"/attachment/"_s + attachment.id);
-    auto task = network::AttachmentsApiCalls::deleteAttachment(attachment.id);
-    const auto result = co_await std::move(task);
+    lost_answer::WriteWatch watch(u"/attachment/"_s + attachment.id);
+    using Answer = Either<network::ErrorDataModel, network::ApiService::NoValue>;
+    std::optional<Answer> answered;
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_deleteWaits.insert(attachment.id, wait);
+    emit changed();
+    {
+        // A deletion that ends after the user stopped waiting: the issue's
+        // views read what the site now holds.
+        std::function<void(const Answer *)> late = [issueKey = m_issueKey](const Answer *) {
+            if (!issueKey.isEmpty())
+                IssueChangeHub::instance()->announce(issueKey);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto task = network::AttachmentsApiCalls::deleteAttachment(attachment.id);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, std::move(late));
+        answered = co_await std::move(answering);
+    }
     if (!self)
         co_return;
+    if (m_deleteWaits.value(attachment.id) == wait)
+        m_deleteWaits.remove(attachment.id);
+    emit changed();
+    if (!answered)
+        watch.waitStopped();
+    // The stopped wait counts as a failure whose answer is lost.
+    const Answer result = answered ? *answered : Answer::left(network::ErrorDataModel{});
     std::optional<lost_answer::Outcome> lost;
     if (result.isLeft() && !m_issueKey.isEmpty()) {
         // Named first: gcc 12 destroys a temporary made inside a co_await
@@ -202,6 +226,14 @@ QCoro::Task<> AttachmentsScreenModel::openAt(int index)
         co_return;
     auto task = openTask(m_tilesShown.at(index));
     co_await std::move(task);
+}
+
+void AttachmentsScreenModel::stopWaiting()
+{
+    // Copied: a stop can end a deletion's wait, which leaves the table.
+    const auto waits = m_deleteWaits.values();
+    for (const auto &wait : waits)
+        wait->stop();
 }
 
 void AttachmentsScreenModel::cancel(int index)

@@ -8,6 +8,7 @@
 // removes it on the site, and the page hands back the list less the
 // attachments whose deletion the site confirmed.
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core_widgets/attachments/attachment_tiles.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/network/responses/issue_parts.h"
@@ -15,6 +16,7 @@
 #include <QCoro/QCoroQmlTask>
 #include <QCoro/QCoroTask>
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -49,6 +51,9 @@ class AttachmentsScreenModel : public QObject
     Q_PROPERTY(QVariantMap downloadTexts READ downloadTexts NOTIFY downloadsChanged)
     // attachment id → file URL of a video's first frame, once made.
     Q_PROPERTY(QVariantMap videoThumbs READ videoThumbs NOTIFY videoThumbsChanged)
+    // Issue mode: a deletion waits for the site's answer (not while the site
+    // is read back).
+    Q_PROPERTY(bool deleteWaits READ deleteWaits NOTIFY changed)
 
 public:
     explicit AttachmentsScreenModel(QObject *parent = nullptr);
@@ -62,6 +67,7 @@ public:
     QVariantMap downloads() const { return m_downloads.fractions(); }
     QVariantMap downloadTexts() const { return m_downloads.texts(); }
     QVariantMap videoThumbs() const { return m_videoThumbs; }
+    bool deleteWaits() const { return !m_deleteWaits.isEmpty(); }
     // Issue mode: the list handed back to the issue view.
     const QList<Attachment> &handedBack() const { return m_handedBack; }
 
@@ -74,6 +80,10 @@ public:
     Q_INVOKABLE QCoro::QmlTask open(int index);
     // Issue mode: stops the tile's download; nothing is kept of it.
     Q_INVOKABLE void cancel(int index);
+    // Issue mode: Cancel on the page's notice of a long wait. It stops
+    // waiting for every deletion under way, not the deletions; the issue's
+    // attachments are then read back for each.
+    Q_INVOKABLE void stopWaiting();
 
     // The coroutines behind remove(), edit() and open().
     QCoro::Task<> removeAt(int index);
@@ -106,6 +116,8 @@ private:
     issue_details::TileDownloads m_downloads;
     QVariantMap m_videoThumbs;
     QSet<QString> m_deleting;
+    // The waits of the deletions under way, by attachment id.
+    QHash<QString, std::shared_ptr<lost_answer::WriteWait>> m_deleteWaits;
 };
 
 } // namespace orvane::attachments

@@ -175,6 +175,7 @@ struct Transfer {
     bool multipart = false;
     std::chrono::milliseconds timeout{60000};
     HttpClientAdapter adapter;
+    std::function<void()> bodySent; // a write's body has gone out in full
 };
 
 // The body of a write, read once from its start to its end and never again.
@@ -332,6 +333,15 @@ QCoro::Task<SendResult> perform(Transfer t)
         auto *bodyReader = new BodyReader(reply);
         bool requestSent = false;
         QObject::connect(reply, &QNetworkReply::requestSent, reply, [&requestSent] { requestSent = true; });
+        if (t.bodySent) {
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                             [told = false, tell = t.bodySent](qint64 sent, qint64 total) mutable {
+                                 if (!told && total > 0 && sent >= total) {
+                                     told = true;
+                                     tell();
+                                 }
+                             });
+        }
 
         QList<QSslError> sslErrors;
         QObject::connect(reply, &QNetworkReply::sslErrors, reply,
@@ -935,6 +945,7 @@ QCoro::Task<QVariant> ApiService::upload(QString filePath, HeaderMap headers, Ca
     t.headers = all;
     t.timeout = std::max(shared.connectTimeout, shared.receiveTimeout);
     t.adapter = shared.adapter;
+    t.bodySent = o.bodySent;
     if (o.isMultipart) {
         t.multipart = true;
         t.filePath = path;

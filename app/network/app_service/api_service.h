@@ -171,6 +171,9 @@ struct UploadOptions {
     // that got no answer gives it the failure (ApiFailure), instead of the
     // answer's text; the caller then knows the status.
     bool failureValue = false;
+    // Called once the whole body has gone out: from then on the upload only
+    // waits for the site's answer.
+    std::function<void()> bodySent;
 };
 
 class ApiService

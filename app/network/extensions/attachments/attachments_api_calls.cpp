@@ -38,7 +38,8 @@ QVariant returnArgument(const QVariant &value) { return value; }
 
 } // namespace
 
-QCoro::Task<QVariant> AttachmentsApiCalls::uploadAttachments(QVariantMap file, QString issueKey)
+QCoro::Task<QVariant> AttachmentsApiCalls::uploadAttachments(QVariantMap file, QString issueKey,
+                                                             std::function<void()> bodySent)
 {
     const QString path = filePathOf(file);
     if (path.isEmpty())
@@ -49,6 +50,7 @@ QCoro::Task<QVariant> AttachmentsApiCalls::uploadAttachments(QVariantMap file, Q
     headers.insert(u"X-Atlassian-Token"_s, u"nocheck"_s);
     UploadOptions options;
     options.failureValue = true;
+    options.bodySent = std::move(bodySent);
     const auto refused = [](const QVariant &failure) { return QVariant(uploadRefusal(failure)); };
     co_return co_await ApiService::upload(
         path, headers, refused, &returnArgument,
@@ -61,7 +63,8 @@ QVariantMap AttachmentsApiCalls::uploadRefusal(const QVariant &failure)
     return {{u"status"_s, failureStatus(failure)}, {u"reason"_s, uploadFailureWords(failure)}};
 }
 
-QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed(QString path, QString issueKey)
+QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed(QString path, QString issueKey,
+                                                                                  std::function<void()> bodySent)
 {
     const QString file = filePathOf(QVariantMap{{u"data"_s, path}});
     if (file.isEmpty())
@@ -72,6 +75,7 @@ QCoro::Task<Either<QString, QString>> AttachmentsApiCalls::uploadAttachmentNamed
     headers.insert(u"X-Atlassian-Token"_s, u"nocheck"_s);
     UploadOptions options;
     options.answerText = true;
+    options.bodySent = std::move(bodySent);
     // A refusal or a failed connection reaches the error mapping as itself,
     // so its reason is told in words (a 413 as a file too large).
     options.failureValue = true;

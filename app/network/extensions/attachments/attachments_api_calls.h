@@ -7,6 +7,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -22,14 +24,18 @@ public:
     // site refused it or no answer came; false when the file could not be read.
     // Fails before any request when
     // "data" names no file or the issue key is neither "ABC-12" nor digits.
-    static QCoro::Task<QVariant> uploadAttachments(QVariantMap file, QString issueKey);
+    // `bodySent` is called once the file has gone out in full (the upload
+    // then only waits for the answer).
+    static QCoro::Task<QVariant> uploadAttachments(QVariantMap file, QString issueKey,
+                                                   std::function<void()> bodySent = {});
     // An upload that failed, as uploadAttachments resolves to it: {"status": the
     // answer's status (0: none came), "reason": the words for it}.
     static QVariantMap uploadRefusal(const QVariant &failure);
     // The same upload of one local file; right: the file name Jira gave the
     // attachment (from its answer, else the file's own name); left: why not,
     // in words.
-    static QCoro::Task<Either<QString, QString>> uploadAttachmentNamed(QString path, QString issueKey);
+    static QCoro::Task<Either<QString, QString>> uploadAttachmentNamed(QString path, QString issueKey,
+                                                                       std::function<void()> bodySent = {});
 
     // DELETE the attachment: right when Jira answered 204, left otherwise (403
     // with Jira's message, anything else 500 with the failure text). An id that

@@ -80,6 +80,20 @@ AppScaffold {
         }
     }
 
+    // Deletions still waiting after 3 s: one notice for the page, whose
+    // Cancel stops waiting for each of them (the site is then asked, for
+    // each, whether it still holds the attachment).
+    WriteWaitNotice {
+        namePrefix: "attachmentDelete"
+        // Over the page, not in its scrolling body.
+        parent: root
+        waiting: root.screenModel !== null && root.screenModel.deleteWaits
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        onCancelled: root.screenModel.stopWaiting()
+    }
+
     Component {
         id: fieldTile
         AttachmentTile {

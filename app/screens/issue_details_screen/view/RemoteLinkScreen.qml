@@ -194,4 +194,15 @@ Rectangle {
             }
         }
     }
+
+    // A link still waiting after 3 s: the form stays as it is, and Cancel
+    // stops the wait (the site is then asked whether it holds the link).
+    WriteWaitNotice {
+        namePrefix: "remoteLink"
+        waiting: controller.waiting
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        onCancelled: controller.stopWaiting()
+    }
 }

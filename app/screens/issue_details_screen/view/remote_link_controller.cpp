@@ -119,11 +119,32 @@ QCoro::Task<> RemoteLinkController::submit()
     auto self = guard(this);
     std::optional<QString> told; // a lost answer found held
     if (!m_linkAdded) {
-        const lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/remotelink"_s);
-        auto result = co_await network::RemoteLinksApiCalls::addRemoteLink(key, url, title, summary);
+        lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/remotelink"_s);
+        using Answer = Either<network::ErrorDataModel, network::RemoteLinksApiCalls::Created>;
+        std::optional<Answer> result;
+        const auto wait = std::make_shared<lost_answer::WriteWait>();
+        m_wait = wait;
+        Q_EMIT changed();
+        {
+            // A link that ends after the user stopped waiting: the issue's
+            // views read what the site now holds.
+            std::function<void(const Answer *)> late = [key](const Answer *) {
+                IssueChangeHub::instance()->announce(key);
+            };
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            auto call = network::RemoteLinksApiCalls::addRemoteLink(key, url, title, summary);
+            auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+            result = co_await std::move(answering);
+        }
         if (!self)
             co_return;
-        if (result.isLeft()) {
+        if (m_wait == wait)
+            m_wait.reset();
+        Q_EMIT changed();
+        if (!result)
+            watch.waitStopped();
+        if (!result || result->isLeft()) {
             // Named first: gcc 12 destroys a temporary made inside a co_await
             // expression twice.
             auto pending127 = lost_answer::outcomeAfterFailure(
@@ -146,7 +167,7 @@ QCoro::Task<> RemoteLinkController::submit()
                 // The site refused, did not answer or could not be read back:
                 // not a fault of the address.
                 m_busy = false;
-                m_failure = lost ? lost->words : network::linkNotAdded(network::failureWords(result.leftValue().message));
+                m_failure = lost ? lost->words : network::linkNotAdded(network::failureWords(result->leftValue().message));
                 Q_EMIT changed();
                 co_return;
             }
@@ -184,6 +205,12 @@ QCoro::Task<> RemoteLinkController::submit()
     else
         CommonFunctions::showToast(done);
     Q_EMIT added();
+}
+
+void RemoteLinkController::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
 }
 
 bool RemoteLinkController::holdsChanges() const

@@ -5,6 +5,7 @@
 // that sends them as a web link of the issue; a typed comment then goes to
 // the issue's comments (a web link itself carries none).
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
 
@@ -15,6 +16,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 namespace orvane::issue_details {
 
@@ -30,6 +32,8 @@ class RemoteLinkController : public QObject
     Q_PROPERTY(QString urlTextValue READ urlTextValue NOTIFY changed)
     Q_PROPERTY(QString summaryValue READ summaryValue NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // The link waits for the site's answer (not while the site is read back).
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     // Why the last "Add" did not add the link or its comment; empty otherwise.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     // Why sending failed (the address itself was fine): the action and the reason.
@@ -48,6 +52,7 @@ public:
     QString urlTextValue() const { return m_urlText; }
     QString summaryValue() const { return m_summary; }
     bool busy() const { return m_busy; }
+    bool waiting() const { return m_wait != nullptr; }
     QString errorText() const { return m_error; }
     QString failureText() const { return m_failure; }
     fields::FieldModelHandle *commentField() const { return m_commentField; }
@@ -66,6 +71,9 @@ public:
     // no web address, `failureText` a failed request (what was typed stays).
     Q_INVOKABLE QCoro::QmlTask add();
     QCoro::Task<> submit();
+    // Cancel on a long wait: stops waiting, not the link; the issue's web
+    // links are then read back.
+    Q_INVOKABLE void stopWaiting();
 
     // Where the toasts go (default: the app's toast bar).
     using ToastSink = std::function<void(const QString &)>;
@@ -86,6 +94,7 @@ private:
     QString m_error;
     QString m_failure;
     bool m_busy = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the link under way
     // The link went through on an earlier "Add" whose comment did not.
     bool m_linkAdded = false;
     std::shared_ptr<fields::MarkdownFieldModel> m_commentModel;

@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QLoggingCategory>
 
+#include <exception>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcIssueLink, "orvane.issuelink")
@@ -32,6 +33,37 @@ namespace {
 QUrl linkTypesSheetPage()
 {
     return QUrl(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkTypesBottomSheet.qml"_s);
+}
+
+using LinkResult = Either<network::ErrorDataModel, network::ApiService::NoValue>;
+
+// The answers of one Link's requests, each in its ticket's slot as it comes.
+struct LinkRun {
+    QList<std::optional<LinkResult>> answers;
+    qsizetype pending = 0; // the requests not answered yet
+    orvane::detail::RaceNotifier allIn;
+};
+
+QCoro::Task<> answerInto(network::ApiService::Result<network::ApiService::NoValue> request, std::shared_ptr<LinkRun> run,
+                         qsizetype slot)
+{
+    try {
+        auto answer = co_await std::move(request);
+        run->answers[slot] = std::move(answer);
+    } catch (const std::exception &e) {
+        // Told as the link's failure, so the run still ends.
+        run->answers[slot] = LinkResult::left(network::ErrorDataModel{500, QString::fromUtf8(e.what())});
+    }
+    if (--run->pending == 0)
+        run->allIn.finish();
+}
+
+// Ends once every link of the run has answered.
+QCoro::Task<bool> allAnswered(std::shared_ptr<LinkRun> run)
+{
+    if (run->pending > 0 && !run->allIn.finished)
+        co_await qCoro(&run->allIn, &orvane::detail::RaceNotifier::done);
+    co_return true;
 }
 
 } // namespace
@@ -101,6 +133,7 @@ IssueLinkLoaded IssueLinkBloc::loaded(std::optional<QString> status, bool linkin
     s.status = std::move(status);
     s.linking = linking;
     s.failedCount = failed;
+    s.waiting = m_wait != nullptr;
     s.revision = ++m_revision;
     return s;
 }
@@ -148,6 +181,12 @@ void IssueLinkBloc::link()
     if (m_linking)
         return;
     add(LinkIssue{LinkComment::fromModel(*m_commentModel)});
+}
+
+void IssueLinkBloc::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
 }
 
 bool IssueLinkBloc::commentWaits() const
@@ -263,32 +302,58 @@ QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
     if (m_linking)
         co_return;
     m_linking = true;
-    emitter(loaded(std::nullopt, true));
     auto self = guard(this);
 
     // Every ticket not linked yet, all at once.
     const QString issueKey = m_issueKey;
     QList<QString> keys;
-    std::vector<network::ApiService::Result<network::ApiService::NoValue>> requests;
+    const auto run = std::make_shared<LinkRun>();
+    lost_answer::WriteWatch watch(u"/issueLink"_s);
     for (const IssuePickerTicket &ticket : std::as_const(m_pickedIssues)) {
         if (ticket.isUploadedSuccessfully == true)
             continue;
         const QString key = ticket.key.value_or(QString());
         keys.push_back(key);
-        requests.push_back(network::IssueLinksApiCalls::linkIssue(*chosen, key, issueKey));
+        run->answers.push_back(std::nullopt);
     }
-    QList<std::optional<QString>> failures; // per key: absent on success, else the reason
-    QList<qsizetype> unanswered;              // the keys whose link got no answer
-    const lost_answer::WriteWatch watch(u"/issueLink"_s);
-    for (auto &request : requests) {
-        auto result = co_await std::move(request);
-        if (result.isLeft() && network::isAnswerLost(result.leftValue().message))
-            unanswered.push_back(failures.size());
-        failures.push_back(result.isLeft() ? std::optional<QString>(network::failureWords(result.leftValue().message))
-                                           : std::nullopt);
+    run->pending = keys.size();
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        runDetached(answerInto(network::IssueLinksApiCalls::linkIssue(*chosen, keys.at(i), issueKey), run, i),
+                    u"issue link"_s);
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_wait = wait;
+    emitter(loaded(std::nullopt, true));
+    {
+        // Links that end after the user stopped waiting: the issue's views
+        // read what the site now holds.
+        std::function<void(const bool *)> late = [issueKey](const bool *) {
+            IssueChangeHub::instance()->announce(issueKey);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto all = allAnswered(run);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(all), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
+        if (!answered)
+            watch.waitStopped();
     }
     if (!self)
         co_return;
+    if (m_wait == wait)
+        m_wait.reset();
+    QList<std::optional<QString>> failures; // per key: absent on success, else the reason
+    QList<qsizetype> unanswered;              // the keys whose link got no answer
+    for (const auto &answer : std::as_const(run->answers)) {
+        if (!answer || (answer->isLeft() && network::isAnswerLost(answer->leftValue().message)))
+            unanswered.push_back(failures.size());
+        if (!answer)
+            failures.push_back(QString());
+        else
+            failures.push_back(answer->isLeft() ? std::optional<QString>(network::failureWords(answer->leftValue().message))
+                                                : std::nullopt);
+    }
+    if (!unanswered.isEmpty())
+        emitter(loaded(std::nullopt, true)); // no longer waiting: the site is read back
     if (!unanswered.isEmpty() && watch.answerLost()) {
         // One read of the issue's links tells, for each link without an
         // answer, whether the site holds it.
@@ -313,7 +378,8 @@ QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
             failures[i] = held ? std::nullopt
                                : std::optional<QString>(lost_answer::words(
                                      lost_answer::Write::LinkAdd,
-                                     verdict == lost_answer::Verdict::Unknown ? verdict : lost_answer::Verdict::NotHeld));
+                                     verdict == lost_answer::Verdict::Unknown ? verdict : lost_answer::Verdict::NotHeld,
+                                     watch.waitWasStopped()));
         }
         if (anyHeld)
             IssueChangeHub::instance()->announce(issueKey);
@@ -353,6 +419,7 @@ QCoro::Task<> IssueLinkBloc::onLink(LinkIssue event, Emitter emitter)
     m_linking = false;
     IssueLinkLoaded done = loaded(failed == 0 ? u"success"_s : u"linkFailed"_s, false, failed);
     done.failure = reasons.join(u'\n');
+    done.waitStopped = watch.waitWasStopped();
     emitter(std::move(done));
 }
 
@@ -382,7 +449,8 @@ QVariantMap IssueLinkBloc::toMap(const IssueLinkState &state) const
     }
     QVariantMap map{{u"kind"_s, u"IssueLinkLoaded"_s}, {u"linkTypes"_s, types},   {u"chosenText"_s, chosenText},
                     {u"pickedIssues"_s, picked},       {u"linking"_s, s.linking}, {u"failedCount"_s, s.failedCount},
-                    {u"failure"_s, s.failure},
+                    {u"failure"_s, s.failure},         {u"waiting"_s, s.waiting},
+                    {u"waitStopped"_s, s.waitStopped},
                     {u"revision"_s, s.revision}};
     map.insert(u"status"_s, s.status ? QVariant(*s.status) : QVariant());
     return map;

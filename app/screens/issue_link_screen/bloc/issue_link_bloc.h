@@ -13,6 +13,7 @@
 // A second Link after a partial failure sends only the tickets not linked
 // yet, and the comment only when it has not been added yet.
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/bloc/bloc.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
@@ -77,6 +78,11 @@ struct IssueLinkLoaded {
     // With "linkFailed": why the site refused them, in words (each reason once).
     QString failure;
     bool linking = false;
+    // The links wait for the site's answer (not while the site is read back).
+    bool waiting = false;
+    // With "linkFailed": the user stopped waiting, so the links the site does
+    // not hold yet may still be taken.
+    bool waitStopped = false;
     int revision = 0;
     // Every state is delivered: a change in place still brings a new revision.
     friend bool operator==(const IssueLinkLoaded &a, const IssueLinkLoaded &b) { return a.revision == b.revision; }
@@ -127,6 +133,9 @@ public:
     // Drops the picked issue there, also from the picker's ticks.
     Q_INVOKABLE void removeIssue(int index);
     Q_INVOKABLE void link();
+    // Cancel on a long wait of Link: stops waiting, not the links; the
+    // issue's links are then read back.
+    Q_INVOKABLE void stopWaiting();
     // Whether a comment is typed (not blank) and not added to the issue yet.
     Q_INVOKABLE bool commentWaits() const;
     // The issue picker for the open issue; its selection becomes the picks.
@@ -158,6 +167,7 @@ private:
     QList<IssuePickerTicket> m_pickedIssues;
     bool m_commentAdded = false;
     bool m_linking = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the links under way
     quint64 m_loadGeneration = 0;
     int m_revision = 0;
     std::shared_ptr<fields::MarkdownFieldModel> m_commentModel;

@@ -56,6 +56,10 @@ Rectangle {
             } else if (s.status === "success") {
                 CommonFunctions.showToast(L.text("issuesLinkedSuccessfully", "Issues linked successfully"))
                 screen.close()
+            } else if (s.waitStopped) {
+                // The site may still take the links not held yet: the words
+                // ask to look again rather than to link again.
+                CommonFunctions.alertDialog(L.text("error", "Error"), s.failure, () => {}, "", "ok", "", "Ok")
             } else {
                 CommonFunctions.alertDialog(L.text("error", "Error"),
                                             L.text("someLinksFailed", "%1 of the links could not be made. Tap Link to try them again.")
@@ -336,5 +340,17 @@ Rectangle {
                 issueKey: screen.issueKey
             }
         }
+    }
+
+    // Links still waiting after 3 s: the picks and the comment stay as they
+    // are, and Cancel stops the wait (the site is then asked which links it
+    // holds).
+    WriteWaitNotice {
+        namePrefix: "issueLink"
+        waiting: screen.loaded && screen.linkState.waiting === true
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        onCancelled: linkBloc.stopWaiting()
     }
 }

@@ -263,6 +263,51 @@ TEST_F(IssueActionViews, aRefusedUploadThatMayPassLaterShowsTheSitesTextOnItsTil
     FilePicker::install(nullptr);
 }
 
+// A file sent in full whose answer does not come: after 3 s the sheet says it
+// waits and offers Cancel; a click on it stops the wait, not the upload (sent
+// once), and the issue's attachments, read back, hold the file: the sheet is
+// done and says so.
+TEST_F(IssueActionViews, anUploadThatWaitsForItsAnswerOffersCancelOnTheSheet)
+{
+    QTemporaryDir dir;
+    QFile f(dir.path() + u"/plan.txt"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'p'));
+    f.close();
+    ListPicker picker;
+    picker.files = {f.fileName()};
+    FilePicker::install(&picker);
+    NavigatorHarness h(QSize(1280, 800));
+    const auto visible = [&](const QString &name) {
+        QQuickItem *item = h.item(name);
+        return item && item->isVisible();
+    };
+    auto slow = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/PROJ-4/attachments"_s, 200, "[]");
+    slow.delayMs = 6000;
+    jira.setRoutes({slow, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/PROJ-4"_s, 200, R"({"fields":{"attachment":[]}})")});
+    Pending<QList<AttachmentWidget>> sheet(CommonFunctions::attachmentBottomSheet(u"PROJ-4"_s, {}));
+    ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
+    h.click(h.item(u"attachmentBrowse"_s));
+    ASSERT_TRUE(h.waitForItem(u"attachmentTile0"_s));
+    h.click(h.item(u"attachmentUpload"_s));
+    ASSERT_TRUE(waitUntil([&] { return count(u"POST"_s, u"/rest/api/2/issue/PROJ-4/attachments"_s) == 1; }));
+    EXPECT_FALSE(visible(u"attachmentUploadWaiting"_s)) << "not before 3 s";
+    // The site holds the file by now.
+    jira.setRoutes({slow, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/PROJ-4"_s, 200,
+                                            R"({"fields":{"attachment":[{"id":"7","filename":"plan.txt"}]}})")});
+    ASSERT_TRUE(waitUntil([&] { return visible(u"attachmentUploadWaitCancel"_s); }, std::chrono::seconds(5)));
+    spin(100);
+    h.save(u"attachment_sheet_waits"_s);
+    h.click(h.item(u"attachmentUploadWaitCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return sheet.done(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(waitUntil([&] {
+        return toastText(h).startsWith(u"1 / 1 "_s) &&
+               toastText(h).endsWith(u". The site did not answer, but it holds your attachment."_s);
+    })) << toastText(h).toStdString();
+    EXPECT_EQ(count(u"POST"_s, u"/rest/api/2/issue/PROJ-4/attachments"_s), 1) << "one press, one upload";
+    FilePicker::install(nullptr);
+}
+
 TEST_F(IssueActionViews, handBackReturnsTheTilesInOrderAndCancelReturnsNone)
 {
     QTemporaryDir dir;

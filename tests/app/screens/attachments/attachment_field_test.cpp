@@ -18,8 +18,10 @@
 #include "app/core_widgets/attachments/attachments_screen_model.h"
 #include "app/screens/issue_details_screen/view/issue_fields/attachments_presenter.h"
 #include "tests/support/mjpeg_avi.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 
 #include <QImage>
+#include <QSignalSpy>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -537,6 +539,136 @@ TEST_F(GalleryIssueModeTest, aDeletionWhoseAnswerWasLostIsToldByTheAttachmentsRe
         for (const auto &r : jira.requests())
             deletes += r.method == u"DELETE"_s;
         EXPECT_EQ(deletes, 1);
+    }
+}
+
+// Deletions that wait (several at once): the page says so once; its Cancel
+// stops waiting for each deletion still waiting, not the deletions (each sent
+// once), and each is told by what the issue's attachments, read back, hold.
+// A deletion answered before Cancel keeps its answer. The late answers have
+// the issue's views read again and tell nothing more.
+TEST_F(GalleryIssueModeTest, deletionsThatWaitAreStoppedTogetherAndEachToldByTheAttachmentsReadBack)
+{
+    const QString deleted = u"The site did not answer, but the attachment is deleted."_s;
+    const QString notYet =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        bool secondSlow; // else 30002 answers at once
+        QByteArray readBack;
+        QStringList toasts;
+        QStringList left; // the tiles' ids after
+    };
+    const Case cases[] = {
+        {"both wait: one deleted, one not yet", true, R"({"fields":{"attachment":[{"id":"30002"}]}})",
+         {deleted, notYet}, {u"30002"_s}},
+        {"one answered before Cancel", false, R"({"fields":{"attachment":[{"id":"30001"}]}})", {notYet},
+         {u"30001"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto slow1 = fake::Route::json("DELETE", "/rest/api/2/attachment/30001", 204, "");
+        slow1.delayMs = 1500;
+        auto second = fake::Route::json("DELETE", "/rest/api/2/attachment/30002", 204, "");
+        second.delayMs = c.secondSlow ? 1500 : 0;
+        jira.setRoutes({slow1, second, fake::Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, c.readBack)});
+        jira.clearRequests();
+        toasts.clear();
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        AttachmentsScreenModel gallery;
+        gallery.setIssueMode({attachment(u"30001"_s, u"a.txt"_s), attachment(u"30002"_s, u"b.txt"_s)}, u"DEMO-7"_s);
+        const auto deletes = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == u"DELETE"_s;
+            return n;
+        };
+        auto first = gallery.removeAt(0);
+        auto other = gallery.removeAt(1);
+        ASSERT_TRUE(waitUntil([&] { return deletes() == 2; }));
+        if (!c.secondSlow) {
+            ASSERT_TRUE(waitUntil([&] { return gallery.tiles().size() == 1; }));
+        }
+        EXPECT_TRUE(gallery.deleteWaits());
+        gallery.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return toasts.size() == c.toasts.size(); }));
+        EXPECT_FALSE(gallery.deleteWaits());
+        QStringList sorted = toasts;
+        sorted.sort();
+        QStringList want = c.toasts;
+        want.sort();
+        EXPECT_EQ(sorted, want);
+        QStringList left;
+        for (const auto &t : gallery.tiles())
+            left << t.toMap().value(u"id"_s).toString();
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(gallery.handedBack().size(), c.left.size());
+        // The late answers (sent 1.5 s after each request, long after the
+        // read-back): the issue's views hear of them.
+        spin(100);
+        heard.clear();
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        spin(50);
+        EXPECT_EQ(toasts.size(), c.toasts.size()) << "the late answers tell nothing more";
+        EXPECT_EQ(gallery.tiles().size(), c.left.size());
+        EXPECT_EQ(deletes(), 2) << "one press, one write";
+    }
+}
+
+// An upload from the attachment sheet whose file has gone out and whose
+// answer does not come: the sheet waits (and says so); Cancel stops the wait,
+// not the upload (sent once), and the tile holds what the issue's
+// attachments, read back, hold. The late answer has the issue's views read
+// again and changes the tile no more.
+TEST_F(GalleryIssueModeTest, aSheetUploadThatWaitsIsStoppedAndToldByTheAttachmentsReadBack)
+{
+    const QString notYet =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        QByteArray after; // the issue's attachments once the file was sent
+        QVariant status;  // the tile's upload status after Cancel
+    };
+    const Case cases[] = {
+        {"held", R"({"fields":{"attachment":[{"id":"7","filename":"plan.txt"}]}})", QVariant(200)},
+        {"not held yet", R"({"fields":{"attachment":[]}})", QVariant(notYet)},
+    };
+    QTemporaryDir dir;
+    QFile f(dir.path() + u"/plan.txt"_s);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(2048, 'p'));
+    f.close();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto slow = fake::Route::json("POST", "/rest/api/2/issue/DEMO-9/attachments", 200, "[]");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", 200, R"({"fields":{"attachment":[]}})")});
+        jira.clearRequests();
+        const auto posts = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == u"POST"_s;
+            return n;
+        };
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        AttachmentSheetModel sheet(u"DEMO-9"_s, {});
+        sheet.dropFiles({QUrl::fromLocalFile(f.fileName())});
+        sheet.upload();
+        ASSERT_TRUE(waitUntil([&] { return sheet.waiting(); }));
+        EXPECT_EQ(posts(), 1);
+        jira.setRoutes({slow, fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", 200, c.after)});
+        sheet.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !sheet.running(); }));
+        EXPECT_FALSE(sheet.waiting());
+        ASSERT_EQ(sheet.attachments().size(), 1);
+        EXPECT_EQ(sheet.attachments().at(0).attachment->uploadStatus, c.status);
+        // The late answer (1.5 s after the upload, long after the read-back).
+        spin(100);
+        heard.clear();
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        spin(50);
+        EXPECT_EQ(sheet.attachments().at(0).attachment->uploadStatus, c.status);
+        EXPECT_EQ(posts(), 1) << "one press, one upload";
     }
 }
 

@@ -4,12 +4,15 @@
 // pull-to-refresh.
 
 #include "tests/app/network/app_service/rest_test_support.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/screens/issue_link_screen/bloc/issue_link_bloc.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace issue_link_bloc_test {
@@ -279,6 +282,65 @@ TEST_F(IssueLinkBlocTest, linksWhoseAnswerWasLostAreToldByTheIssuesLinksReadBack
     }
 }
 
+// A Link that waits: the page says it waits and keeps the picks and the
+// comment; Cancel stops the wait, not the links (each sent once), and what is
+// told is what the issue's links, read back, hold. The late answers have the
+// issue's views read again and tell nothing more.
+TEST_F(IssueLinkBlocTest, aLinkThatWaitsIsStoppedAndToldByTheIssuesLinksReadBack)
+{
+    const QByteArray holdsShop2 = R"({"key":"SHOP-7","fields":{"issuelinks":[
+        {"id":"9","type":{"id":"10003"},"inwardIssue":{"key":"SHOP-2"}}]}})";
+    const QByteArray holdsNone = R"({"key":"SHOP-7","fields":{"issuelinks":[]}})";
+    const QString notYet =
+        u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        QByteArray readBack;
+        QString status;
+        QList<std::optional<bool>> outcomes; // SHOP-2 (slow), SHOP-3 (slow)
+        QString failure;
+    };
+    const Case cases[] = {
+        {"one held, one not yet", holdsShop2, u"linkFailed"_s, {true, false}, notYet},
+        {"none held yet", holdsNone, u"linkFailed"_s, {false, false}, notYet},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow2 = linkRoute("SHOP-2", "SHOP-7", 201);
+        slow2.delayMs = 1500;
+        Route slow3 = linkRoute("SHOP-3", "SHOP-7", 201);
+        slow3.delayMs = 1500;
+        setRoutes({slow2, slow3, commentRoute(), Route::json("GET", "/rest/api/2/issue/SHOP-7", 200, c.readBack)});
+        prepare(u"relates to"_s, {ticket("SHOP-2"), ticket("SHOP-3")});
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        const int before = loaded()->revision;
+        bloc.link();
+        ASSERT_TRUE(waitUntil([&] { return posts(u"/rest/api/2/issueLink"_s).size() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return loaded() && loaded()->waiting; }));
+        EXPECT_EQ(bloc.stateMap().value(u"waiting"_s).toBool(), true);
+        EXPECT_EQ(loaded()->pickedIssues.size(), 2) << "the picks stay while the links wait";
+        bloc.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return loaded() && loaded()->revision > before && loaded()->status; }));
+        const IssueLinkLoaded done = *loaded();
+        EXPECT_EQ(done.status, c.status);
+        EXPECT_FALSE(done.waiting);
+        EXPECT_FALSE(done.linking) << "the page takes input again";
+        EXPECT_TRUE(done.waitStopped);
+        EXPECT_EQ(done.failure, c.failure);
+        EXPECT_EQ(bloc.stateMap().value(u"waitStopped"_s).toBool(), true);
+        EXPECT_EQ(outcomes(), c.outcomes);
+        EXPECT_EQ(done.pickedIssues.size(), 2) << "the picks stay after Cancel";
+        // The late answers: the issue's views hear of them; the page tells nothing more.
+        // The late answers come 1.5 s after the links, long after the read-back.
+        spin(100);
+        heard.clear();
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        spin(50);
+        EXPECT_EQ(loaded()->revision, done.revision);
+        EXPECT_EQ(posts(u"/rest/api/2/issueLink"_s).size(), 2) << "one press, one write per link";
+    }
+}
+
 TEST_F(IssueLinkBlocTest, pullToRefreshForgetsTypePicksAndComment)
 {
     setRoutes({linkRoute("SHOP-2", "SHOP-7", 201)});
@@ -327,3 +389,90 @@ TEST_F(IssueLinkBlocTest, typesThatCannotLoadShowTheReasonInWords)
 }
 
 } // namespace issue_link_bloc_test
+
+namespace issue_link_page_test {
+
+using namespace orvane;
+using namespace orvane::test;
+using orvane::fake::Route;
+using namespace Qt::Literals::StringLiterals;
+
+class IssueLinkPageTest : public RestTest
+{
+protected:
+    void SetUp() override
+    {
+        RestTest::SetUp();
+        activate(basicAccount(jira.httpUrl()));
+    }
+    fake::FakeJira jira;
+};
+
+// The link page whose Link waits: after 3 s it says so and offers Cancel,
+// with the pick and the comment still on the page; a click on Cancel stops
+// the wait (the link is sent once), and what the page tells is what the
+// issue's links, read back, hold, while the page keeps its input.
+TEST_F(IssueLinkPageTest, cancelOnALinkThatWaitsKeepsThePageAndTellsWhatTheSiteHolds)
+{
+    Route slow = Route::json("POST", "/rest/api/2/issueLink", 201, "");
+    slow.delayMs = 6000;
+    jira.setRoutes({
+        Route::json("GET", "/rest/api/2/issueLinkType", 200, R"({"issueLinkTypes": [
+            {"id": "10003", "name": "Relates", "inward": "relates to", "outward": "relates to"}]})"),
+        Route::json("GET", "/rest/api/2/issue/picker", 200,
+                    R"({"sections":[{"label":"History","issues":[{"key":"SHOP-2","summaryText":"Checkout"}]}]})"),
+        slow,
+        Route::json("GET", "/rest/api/2/issue/SHOP-7", 200, R"({"key":"SHOP-7","fields":{"issuelinks":[]}})"),
+    });
+    NavigatorHarness h(QSize(1280, 800));
+    const auto visible = [&](const QString &name) {
+        QQuickItem *item = h.item(name);
+        return item && item->isVisible();
+    };
+    Pending<QVariant> page(h.navigator()->push(QUrl(u"qrc:/Orvane/screens/issue_link_screen/view/IssueLinkScreen.qml"_s),
+                                               {{u"issueKey"_s, u"SHOP-7"_s}}));
+    ASSERT_TRUE(h.waitForItem(u"issueLinkScreen"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"issueLinkScreen"_s)->property("loaded").toBool(); }));
+    ASSERT_TRUE(h.waitIdle());
+    h.click(h.item(u"linkTypeCard"_s));
+    ASSERT_TRUE(h.waitForItem(u"linkTypeRow_0"_s));
+    h.click(h.item(u"linkTypeRow_0"_s));
+    ASSERT_TRUE(h.waitForNoItem(u"issueLinkTypesBottomSheet"_s));
+    h.click(h.item(u"pickedIssuesCard"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"issuePickerCheck_SHOP-2"_s) != nullptr; }, std::chrono::seconds(10)));
+    h.click(h.item(u"issuePickerCheck_SHOP-2"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"issuePickerCheck_SHOP-2"_s)->property("checked").toBool(); }));
+    h.click(h.item(u"dialogClose"_s));
+    ASSERT_TRUE(h.waitForItem(u"pickedIssue_SHOP-2"_s));
+
+    h.click(h.item(u"issueLinkButton"_s));
+    const auto links = [&] {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == u"/rest/api/2/issueLink"_s;
+        return n;
+    };
+    ASSERT_TRUE(waitUntil([&] { return links() == 1; }));
+    EXPECT_FALSE(visible(u"issueLinkWaiting"_s)) << "not before 3 s";
+    ASSERT_TRUE(waitUntil([&] { return visible(u"issueLinkWaitCancel"_s); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(visible(u"pickedIssue_SHOP-2"_s)) << "the pick stays while the link waits";
+    spin(100);
+    h.save(u"issue_link_waits"_s);
+    h.click(h.item(u"issueLinkWaitCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return visible(u"dialogMessage"_s); }, std::chrono::seconds(5)));
+    EXPECT_EQ(h.item(u"dialogMessage"_s)->property("text").toString(),
+              u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s);
+    EXPECT_FALSE(visible(u"issueLinkWaiting"_s));
+    spin(100);
+    h.save(u"issue_link_wait_stopped"_s);
+    h.click(h.item(u"dialogSubmit"_s));
+    ASSERT_TRUE(h.waitForNoItem(u"dialogMessage"_s));
+    // The page stays with its pick, and takes input again.
+    EXPECT_TRUE(visible(u"issueLinkScreen"_s));
+    EXPECT_TRUE(visible(u"pickedIssue_SHOP-2"_s));
+    EXPECT_TRUE(visible(u"issueLinkButton"_s));
+    EXPECT_FALSE(page.done());
+    EXPECT_EQ(links(), 1) << "one press, one write";
+}
+
+} // namespace issue_link_page_test

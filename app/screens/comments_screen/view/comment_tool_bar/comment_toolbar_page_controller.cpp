@@ -265,11 +265,40 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
             co_return;
     }
     for (const QString &path : pendingPastedPictures()) {
-        const lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/attachments"_s);
-        auto task = network::AttachmentsApiCalls::uploadAttachmentNamed(path, m_issueKey);
-        auto named = co_await std::move(task);
+        lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/attachments"_s);
+        using Named = Either<QString, QString>;
+        const auto wait = std::make_shared<lost_answer::WriteWait>();
+        m_wait = wait;
+        m_bodySent = false;
+        // Once the picture has gone out the upload only waits for the answer:
+        // from then on the page says so and offers Cancel.
+        QPointer<CommentToolbarPageController> page(this);
+        std::function<void()> sent = [page, wait] {
+            if (page && page->m_wait == wait) {
+                page->m_bodySent = true;
+                emit page->stateChanged();
+            }
+        };
+        // A picture that ends after the user stopped waiting: the issue's
+        // views read what the site now holds.
+        std::function<void(const Named *)> late = [issueKey = m_issueKey](const Named *) {
+            IssueChangeHub::instance()->announce(issueKey);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto task = network::AttachmentsApiCalls::uploadAttachmentNamed(path, m_issueKey, std::move(sent));
+        auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
         if (!self)
             co_return;
+        if (m_wait == wait) {
+            m_wait.reset();
+            m_bodySent = false;
+            emit stateChanged();
+        }
+        if (!answered)
+            watch.waitStopped();
+        auto named = answered ? *answered : Named(Left(QString()));
         if (named.isLeft() && watch.answerLost()) {
             std::optional<QJsonObject> held;
             bool read = true;
@@ -287,7 +316,8 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
                 IssueChangeHub::instance()->announce(m_issueKey);
             } else {
                 lostWords = lost_answer::words(lost_answer::Write::AttachmentAdd,
-                                               read ? lost_answer::Verdict::NotHeld : lost_answer::Verdict::Unknown);
+                                               read ? lost_answer::Verdict::NotHeld : lost_answer::Verdict::Unknown,
+                                               watch.waitWasStopped());
             }
         }
         if (named.isLeft()) {
@@ -324,6 +354,12 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
         co_return;
     }
     emitSend(replyToCustomer);
+}
+
+void CommentToolbarPageController::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
 }
 
 void CommentToolbarPageController::chooseReplyToCustomer(bool replyToCustomer)

@@ -11,6 +11,7 @@
 // wiki markup.
 
 #include "app/app_util/debounce_clock.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core_widgets/rich_text_editor/comment_toolbar_manager.h"
 #include "app/core_widgets/rich_text_editor/rich_text_controller.h"
 
@@ -60,6 +61,9 @@ class CommentToolbarPageController : public QObject
     Q_PROPERTY(QString issueKey READ issueKey WRITE setIssueKey NOTIFY issueKeyChanged)
     // Pasted pictures are on their way to the issue; send waits for them.
     Q_PROPERTY(bool uploading READ uploading NOTIFY stateChanged)
+    // A pasted picture has gone out in full and waits for the site's answer
+    // (not while the site is read back).
+    Q_PROPERTY(bool waiting READ waiting NOTIFY stateChanged)
 
 public:
     explicit CommentToolbarPageController(QObject *parent = nullptr);
@@ -85,6 +89,7 @@ public:
     QString issueKey() const { return m_issueKey; }
     void setIssueKey(const QString &key);
     bool uploading() const { return m_uploading; }
+    bool waiting() const { return m_wait != nullptr && m_bodySent; }
 
     bool isServiceDesk() const { return m_option == ToolBarOption::ServiceDesk; }
     bool canSend() const;
@@ -106,6 +111,9 @@ public:
     // names them as Jira does; when one fails nothing is sent, the text stays
     // and a toast says so.
     Q_INVOKABLE void send(bool replyToCustomer = false);
+    // Cancel on the notice of a picture that waits for its answer: stops
+    // waiting, not the upload; the issue's attachments are then read back.
+    Q_INVOKABLE void stopWaiting();
     // The pasted pictures of the document that are not uploaded yet.
     QStringList pendingPastedPictures() const;
     // The coroutine behind send() when pictures wait.
@@ -147,6 +155,8 @@ private:
     bool m_focused = false;
     QString m_issueKey;
     bool m_uploading = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the picture under way
+    bool m_bodySent = false;                         // it has gone out in full
     std::unique_ptr<DebounceClock> m_clock;
 };
 

@@ -4,6 +4,7 @@
 
 #include "tests/app/network/repositories/request_pin_support.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/network/extensions/remote_links/remote_links_api_calls.h"
 #include "app/screens/issue_details_screen/bloc/issue_details_screen_bloc.h"
 #include "app/screens/issue_details_screen/view/remote_link_controller.h"
@@ -265,5 +266,71 @@ TEST_F(RemoteLinksTest, aLinkWhoseAnswerWasLostIsToldByTheWebLinksReadBack)
         for (const auto &r : jira.requests())
             posts += r.method == u"POST"_s;
         EXPECT_EQ(posts, 1);
+    }
+}
+
+// A web link that waits: the form says it waits and keeps its input; Cancel
+// stops the wait, not the link (sent once), and what is told is what the
+// issue's web links, read back, hold. The late answer has the issue's views
+// read again and tells nothing more.
+TEST_F(RemoteLinksTest, aLinkThatWaitsIsStoppedAndToldByTheWebLinksReadBack)
+{
+    useAccount(false);
+    struct Case {
+        const char *name;
+        QByteArray readBack;
+        bool added;
+        QString words;
+    };
+    const Case cases[] = {
+        {"held", R"([{"id":1,"object":{"url":"https://docs.example.test/plan","title":"The plan"}}])", true,
+         u"The site did not answer, but it holds the web link."_s},
+        {"not held yet", "[]", false,
+         u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow = Route::json("POST", "/rest/api/2/issue/DEMO-7/remotelink", 201, R"({"id":1})");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, Route::json("GET", "/rest/api/2/issue/DEMO-7/remotelink", 200, c.readBack)});
+        jira.clearRequests();
+        toasts.clear();
+        issue_details::RemoteLinkController form;
+        QSignalSpy added(&form, &issue_details::RemoteLinkController::added);
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        form.setIssueKey(u"DEMO-7"_s);
+        form.setUrl(u"https://docs.example.test/plan"_s);
+        form.setUrlText(u"The plan"_s);
+        const auto posts = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == u"POST"_s;
+            return n;
+        };
+        auto submitting = form.submit();
+        ASSERT_TRUE(waitUntil([&] { return posts() == 1; }));
+        EXPECT_TRUE(form.waiting());
+        EXPECT_TRUE(form.busy());
+        form.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !form.busy(); }));
+        EXPECT_FALSE(form.waiting());
+        EXPECT_EQ(added.count(), c.added ? 1 : 0);
+        if (c.added) {
+            EXPECT_EQ(toasts, QStringList{c.words});
+        } else {
+            EXPECT_TRUE(toasts.isEmpty());
+            EXPECT_EQ(form.failureText(), c.words);
+            EXPECT_EQ(form.urlValue(), u"https://docs.example.test/plan"_s) << "the input stays after Cancel";
+            EXPECT_EQ(form.urlTextValue(), u"The plan"_s);
+        }
+        // The late answer (1.5 s after the link, long after the read-back):
+        // the issue's views hear of it; the form tells nothing more.
+        spin(100);
+        heard.clear();
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        spin(50);
+        EXPECT_EQ(added.count(), c.added ? 1 : 0);
+        EXPECT_EQ(toasts.size(), c.added ? 1 : 0);
+        EXPECT_EQ(posts(), 1) << "one press, one write";
     }
 }

@@ -147,6 +147,53 @@ TEST_F(PastedPictureUploadTest, anUploadWhoseAnswerWasLostIsToldByTheAttachments
     }
 }
 
+// A picture sent in full whose answer does not come: the page waits (and
+// says so); Cancel stops the wait, not the upload (sent once), and the
+// issue's attachments, read back, say whether the site holds it: held, the
+// comment goes naming it; not yet, nothing is sent, the text stays and the
+// toast says the site may still take it. The late answer sends nothing more.
+TEST_F(PastedPictureUploadTest, anUploadThatWaitsIsStoppedAndToldByTheAttachmentsReadBack)
+{
+    const QString file = QFileInfo(pasted).fileName();
+    struct Case {
+        const char *name;
+        QByteArray after; // the issue's attachments once the picture was sent
+        int sends;
+        QStringList toasts;
+    };
+    const Case cases[] = {
+        {"not held yet", R"({"fields":{"attachment":[]}})", 0,
+         {u"A pasted picture could not be uploaded, so the comment was not sent: You stopped waiting, and the site does "
+          u"not hold the change yet. It may still take it: look again in a moment before you try again."_s}},
+        // (The same picture, still waiting to be sent: the press sends it again.)
+        {"held", R"({"fields":{"attachment":[{"id":"10300","filename":")" + file.toUtf8() + R"("}]}})", 1, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto slow = fake::Route::json(u"POST"_s, kUploadPath, 200, R"([{"id":"10300","filename":"x.png"}])");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1"_s, 200, R"({"fields":{"attachment":[]}})")});
+        jira.clearRequests();
+        toasts.clear();
+        QSignalSpy sent(&page, &CommentToolbarPageController::sendData);
+        page.send();
+        ASSERT_TRUE(waitUntil([&] { return page.waiting(); }, std::chrono::seconds(5)));
+        EXPECT_EQ(uploads(), 1);
+        jira.setRoutes({slow, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1"_s, 200, c.after)});
+        page.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !page.uploading(); }, std::chrono::seconds(5)));
+        EXPECT_FALSE(page.waiting());
+        EXPECT_EQ(sent.size(), c.sends);
+        EXPECT_EQ(toasts, c.toasts);
+        EXPECT_EQ(page.pendingPastedPictures().isEmpty(), c.sends == 1) << "the text keeps the picture to send";
+        // The late answer (1.5 s after the upload) changes nothing here.
+        spin(1800);
+        EXPECT_EQ(sent.size(), c.sends);
+        EXPECT_EQ(toasts, c.toasts);
+        EXPECT_EQ(uploads(), 1) << "one press, one upload";
+    }
+}
+
 TEST_F(PastedPictureUploadTest, aFormsFieldSendsAtOnceAndUploadsNothing)
 {
     jira.setRoutes({fake::Route::json(u"POST"_s, kUploadPath, 200, "[]")});
