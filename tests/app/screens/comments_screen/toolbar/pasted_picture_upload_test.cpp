@@ -178,7 +178,9 @@ TEST_F(PastedPictureUploadTest, anUploadThatWaitsIsStoppedAndToldByTheAttachment
         QSignalSpy sent(&page, &CommentToolbarPageController::sendData);
         page.send();
         ASSERT_TRUE(waitUntil([&] { return page.waiting(); }, std::chrono::seconds(5)));
-        EXPECT_EQ(uploads(), 1);
+        // The site may log the request a moment after the app has sent its
+        // last byte (a loaded machine).
+        EXPECT_TRUE(waitUntil([&] { return uploads() == 1; }, std::chrono::seconds(5))) << uploads();
         jira.setRoutes({slow, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/DEMO-1"_s, 200, c.after)});
         page.stopWaiting();
         ASSERT_TRUE(waitUntil([&] { return !page.uploading(); }, std::chrono::seconds(5)));
