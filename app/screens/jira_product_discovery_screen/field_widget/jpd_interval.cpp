@@ -9,6 +9,7 @@
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/edit_issue_bloc/edit_issue_sheet.h"
+#include "app/screens/jira_product_discovery_screen/bloc/idea_edit/idea_edit_write.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_sheet_common.h"
 
@@ -197,24 +198,23 @@ QCoro::Task<bool> JpdIntervalDialog::save()
     body.add("fields", std::move(fields));
     const json::JsonValue update = std::move(body).build();
     const QString label = u"Edit Jira Product Discovery Ticket"_s;
-    std::optional<int> status;
-    QString failure;
-    try {
-        status = co_await network::IssuesApiCalls::updateIssue(m_ideaKey, update, label);
-    } catch (const network::CallbackError &e) {
-        failure = e.text();
-    } catch (const std::exception &e) {
-        failure = network::failureWords(QString::fromUtf8(e.what()));
-    }
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto sending = sendIdeaEdit(m_ideaKey, update, label);
+    const IdeaEditOutcome outcome = co_await std::move(sending);
     if (!self)
         co_return false;
     m_saving = false;
     Q_EMIT changed();
-    if (status == 200)
+    if (outcome.held) {
+        // After a lost answer the words say the idea holds the range.
+        if (outcome.told && m_showFailure)
+            m_showFailure(*outcome.told);
         co_return true;
+    }
     // The dialog stays with the chosen range; the toast says why.
     if (m_showFailure)
-        m_showFailure(network::ideaFieldNotChanged(failure.isEmpty() ? network::failureWords(QVariant()) : failure));
+        m_showFailure(outcome.told ? *outcome.told : network::ideaFieldNotChanged(outcome.reason.isEmpty() ? network::failureWords(QVariant()) : outcome.reason));
     co_return false;
 }
 

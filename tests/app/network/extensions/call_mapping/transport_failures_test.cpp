@@ -119,7 +119,14 @@ TEST_F(TransportFailuresTest, everyVerbBringsTheCauseOfItsFailureToTheCaller)
             useSite(false);
 
             const QString words = verb.wordsReaching();
-            EXPECT_TRUE(words.contains(QString::fromUtf8(fault.mustSay))) << words.toStdString();
+            // A write that got no answer may have been made: told as not known.
+            // (A DELETE whose wait ran out is not seen as sent by the network
+            // layer, which tells it as a time-out.)
+            const QByteArrayView method(verb.method);
+            const bool lostWrite = fault.status == 0 && method != "GET" && (fault.drop || method != "DELETE");
+            const QString mustSay = lostWrite ? QStringLiteral("not known whether the request was carried out")
+                                              : QString::fromUtf8(fault.mustSay);
+            EXPECT_TRUE(words.contains(mustSay)) << words.toStdString();
             EXPECT_FALSE(words.contains(QStringLiteral("request failed"))) << words.toStdString();
             EXPECT_FALSE(words.contains(QStringLiteral("Operation canceled"))) << words.toStdString();
             EXPECT_FALSE(jira->requests().isEmpty()) << "the call never reached the site";

@@ -406,6 +406,63 @@ TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
     EXPECT_FALSE(toggle.busy());
 }
 
+// A tick whose answer was lost may be held by the site: the idea is read
+// back, and the box, the card and the words follow what it holds. One press
+// sends one write.
+TEST_F(JpdEditRestTest, aTickWhoseAnswerIsLostFollowsWhatTheIdeaReadBackHolds)
+{
+    const struct {
+        const char *name;
+        int readStatus;
+        const char *readBody;
+        bool held;
+        QString words;
+    } cases[] = {
+        {"held", 200, R"({"key": "IDEA-2", "fields": {"customfield_10107": 1}})", true,
+         u"The site did not answer, but it holds your changes."_s},
+        {"not held", 200, R"({"key": "IDEA-2", "fields": {"customfield_10107": 0}})", false,
+         u"The site did not answer, and it does not hold your changes. Save them again."_s},
+        {"read back failed", 500, R"({"errorMessages": ["Down"]})", false,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route lost = Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-2"_s, 204, {});
+        lost.drop = true;
+        jira.setRoutes({lost, Route::json(u"GET"_s, u"/rest/api/2/issue/IDEA-2"_s, c.readStatus, c.readBody)});
+        jira.clearRequests();
+        toasts.clear();
+
+        JpdBlocServices services;
+        services.texts = JpdBlocTexts{};
+        services.showToast = [](QString) {};
+        JiraProductDiscoveryBloc bloc(services);
+        const ProjectField flag = field(kBoolean);
+        JpdBoardState &board = bloc.board();
+        board.projectFields = {flag};
+        board.searchedCards = {card(u"IDEA-2"_s, u"b"_s, {{flag, "0"}})};
+        board.allCards = board.searchedCards;
+        board.shownCards = board.searchedCards;
+        JpdBooleanToggle toggle;
+        toggle.setShowToast([this](QString text) { toasts << text; });
+        toggle.setBloc(&bloc);
+        toggle.setProperty("ideaKey", u"IDEA-2"_s);
+        toggle.setProperty("fieldKey", u"customfield_10107"_s);
+        toggle.setValue(0);
+
+        EXPECT_EQ(runTask(toggle.send(), std::chrono::seconds(60)), c.held);
+        EXPECT_EQ(requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-2"_s).size(), 1) << "one press, one write";
+        const auto reads = requests(u"GET"_s, u"/rest/api/2/issue/IDEA-2"_s);
+        ASSERT_EQ(reads.size(), 1) << "the idea is read back once";
+        EXPECT_TRUE(reads.first().query.contains(u"fields=customfield_10107"_s)) << reads.first().query.toStdString();
+        EXPECT_EQ(toasts, QStringList{c.words});
+        EXPECT_FALSE(toasts.first().contains(u"was not"_s));
+        EXPECT_EQ(toggle.tickValue(), c.held ? 1 : 0);
+        EXPECT_EQ(board.searchedCards.first()->entries.first().value, doc(c.held ? "1.0" : "0"));
+        EXPECT_FALSE(toggle.busy());
+    }
+}
+
 // ---- the status refresh, the card options and the pinned count ----
 
 TEST(JpdEditStatus, aReportedTransitionRebuildsTheCardFromTheFreshIdeaAtItsPlace)
