@@ -470,6 +470,11 @@ QString failureWords(const QVariant &value)
 
 QString answerLostWords() { return lostAnswerWords(); }
 
+QString noAnswerWords(bool requestMayHaveArrived)
+{
+    return requestMayHaveArrived ? lostAnswerWords() : generalWords();
+}
+
 bool tellsLostAnswer(const QString &reason)
 {
     return isAnswerLost(reason) || reason.contains(lostAnswerWords());

@@ -73,6 +73,10 @@ QString wordsBesideFieldErrors(const CallbackError &error);
 // the site, and no answer came back): it is not known whether the change was
 // made. failureWords gives them for such a failure.
 QString answerLostWords();
+// The words for a write that brought neither an answer nor a failure to tell:
+// answerLostWords() when its request may have reached the site, otherwise the
+// general sentence.
+QString noAnswerWords(bool requestMayHaveArrived);
 // Whether a reason (words, or a failure's text as it was passed on) tells of
 // a write whose answer was lost.
 bool tellsLostAnswer(const QString &reason);

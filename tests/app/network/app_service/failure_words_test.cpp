@@ -272,6 +272,7 @@ TEST(FailureWordsTest, aLostAnswerIsToldAsNotKnownNeverAsNotDone)
         {"the words of that text", failureWords(u"Error "_s + dropped.toText())},
         {"the words of the value", failureWords(QVariant::fromValue(late))},
         {"a thrown error's text", failureError(QVariant::fromValue(dropped)).text()},
+        {"a write that brought nothing back, sent", noAnswerWords(true)},
     };
     for (const auto &l : lost) {
         SCOPED_TRACE(l.name);
@@ -336,6 +337,8 @@ TEST(FailureWordsTest, aLostAnswerIsToldAsNotKnownNeverAsNotDone)
               u"The site did not answer, so it is not known whether the sprint was created. Look again before you try again."_s);
     EXPECT_EQ(ideaFieldNotChanged(late.toText()),
               u"The site did not answer, so it is not known whether the idea's field was changed. Look again before you try again."_s);
+    // Nothing back from a write that never went out: it was not made.
+    EXPECT_EQ(favouriteNotChanged(noAnswerWords(false)), u"The favourite was not changed: The request failed. Try again."_s);
     // Without the mark, the same kinds of failure are a read's: told as they came.
     late.answerLost = false;
     EXPECT_EQ(failureWords(late), u"The site did not answer in time. Try again."_s);

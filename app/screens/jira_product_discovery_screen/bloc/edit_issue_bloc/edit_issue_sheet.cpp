@@ -3,6 +3,7 @@
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/failure_words.h"
@@ -68,6 +69,7 @@ JpdEditIssueSheet::JpdEditIssueSheet(JiraProductDiscoveryBloc *bloc, QString ide
     m_startBody = m_state.updateBody();
     m_maxWidth = bloc && bloc->isWide() ? 640 : 0;
     m_showFailure = [](QString title, QString text) { CommonFunctions::alertDialogForAdvanced(title, text, {}); };
+    m_showToast = [](QString text) { CommonFunctions::showToast(text); };
 }
 
 QString JpdEditIssueSheet::title() const
@@ -128,6 +130,12 @@ void JpdEditIssueSheet::tapRow(int index)
 
 void JpdEditIssueSheet::report(const QVariant &value) { m_state.setNewValue(value); }
 
+void JpdEditIssueSheet::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
+}
+
 bool JpdEditIssueSheet::holdsChanges() const { return m_state.updateBody() != m_startBody; }
 
 void JpdEditIssueSheet::done()
@@ -156,16 +164,18 @@ QCoro::Task<bool> JpdEditIssueSheet::save()
     const QString label = u"Edit Jira Product Discovery Ticket"_s;
     // Named first: gcc 12 destroys a temporary made inside a co_await
     // expression twice.
-    auto sending = sendIdeaEdit(m_ideaKey, body, label);
+    m_wait = std::make_shared<lost_answer::WriteWait>();
+    auto sending = sendIdeaEdit(m_ideaKey, body, label, std::nullopt, m_wait);
     const IdeaEditOutcome outcome = co_await std::move(sending);
     if (!self)
         co_return false;
+    m_wait.reset();
     m_saving = false;
     Q_EMIT changed();
     if (outcome.held) {
         // After a lost answer the words say the idea holds the change.
-        if (outcome.told)
-            CommonFunctions::showToast(*outcome.told);
+        if (outcome.told && m_showToast)
+            m_showToast(*outcome.told);
         co_return true;
     }
     // The sheet keeps the choices; the dialog says why, or, after a lost

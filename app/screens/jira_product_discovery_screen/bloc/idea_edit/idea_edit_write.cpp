@@ -1,6 +1,8 @@
 #include "app/screens/jira_product_discovery_screen/bloc/idea_edit/idea_edit_write.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 
@@ -26,17 +28,32 @@ QStringList editedFieldsOf(const QJsonObject &body)
 } // namespace
 
 QCoro::Task<IdeaEditOutcome> sendIdeaEdit(QString ideaKey, json::JsonValue body, QString label,
-                                          std::optional<QJsonObject> sentBody)
+                                          std::optional<QJsonObject> sentBody,
+                                          std::shared_ptr<lost_answer::WriteWait> wait)
 {
     IdeaEditOutcome outcome;
     const QJsonObject sent = sentBody ? *sentBody : QJsonDocument::fromJson(body.serialize()).object();
-    const lost_answer::WriteWatch watch(u"/issue/"_s + ideaKey);
+    lost_answer::WriteWatch watch(u"/issue/"_s + ideaKey);
     std::optional<int> status;
     try {
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto saving = network::IssuesApiCalls::updateIssue(ideaKey, std::move(body), std::move(label));
-        status = co_await std::move(saving);
+        if (wait) {
+            // An edit that ends after the user stopped waiting: the views
+            // of the idea read what the site now holds.
+            std::function<void(const std::optional<int> *)> late = [ideaKey](const std::optional<int> *) {
+                IssueChangeHub::instance()->announce(ideaKey);
+            };
+            auto answering = lost_answer::untilAnswerOrStop(std::move(saving), wait, std::move(late));
+            const auto answered = co_await std::move(answering);
+            if (answered)
+                status = *answered;
+            else
+                watch.waitStopped();
+        } else {
+            status = co_await std::move(saving);
+        }
     } catch (const network::CallbackError &e) {
         outcome.reason = e.text();
     } catch (const std::exception &e) {

@@ -12,7 +12,12 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+namespace orvane::lost_answer {
+class WriteWait;
+}
 
 namespace orvane::jpd_screen {
 
@@ -32,8 +37,11 @@ struct IdeaEditOutcome {
 // Sends `body` ({"fields": …} and/or {"update": …}) for the idea `ideaKey`.
 // After a lost answer the idea's edited fields are read back and compared
 // with what was sent; `sentBody`, when given, is what the comparison looks
-// for instead (the fields the site keeps as they were sent).
+// for instead (the fields the site keeps as they were sent). With `wait`, the
+// user can stop waiting (the request goes on): the idea is then read back as
+// after a lost answer.
 QCoro::Task<IdeaEditOutcome> sendIdeaEdit(QString ideaKey, json::JsonValue body, QString label,
-                                          std::optional<QJsonObject> sentBody = std::nullopt);
+                                          std::optional<QJsonObject> sentBody = std::nullopt,
+                                          std::shared_ptr<lost_answer::WriteWait> wait = nullptr);
 
 } // namespace orvane::jpd_screen

@@ -42,7 +42,7 @@ std::optional<json::JsonValue> createdNode(const json::JsonValue &answer, std::s
 QString createRefusal(const std::optional<json::JsonValue> &answer, const lost_answer::WriteWatch &watch)
 {
     if (!answer)
-        return watch.answerLost() ? network::answerLostWords() : network::failureWords(QString());
+        return network::noAnswerWords(watch.answerLost());
     const QString words = network::jiraErrorText(answer->serialize());
     return words.isEmpty() ? network::failureWords(QString()) : words;
 }
@@ -55,7 +55,7 @@ std::optional<QString> gatewayRefusal(const std::optional<network::ApiResponse> 
                                       const lost_answer::WriteWatch *watch)
 {
     if (!answer)
-        return watch && watch->answerLost() ? network::answerLostWords() : network::failureWords(QString());
+        return network::noAnswerWords(watch && watch->answerLost());
     if (answer->statusCode < 200 || answer->statusCode > 299)
         return network::failureWords(QVariant::fromValue(*answer));
     // The gateway answers 200 with "errors" when it refuses a mutation.

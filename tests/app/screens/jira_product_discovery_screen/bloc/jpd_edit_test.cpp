@@ -4,6 +4,7 @@
 // boolean tick box, the card refresh after a status change, the card options
 // and the pinned-field count.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/screens/jira_product_discovery_screen/bloc/create_idea/create_idea_form.h"
 #include "app/screens/jira_product_discovery_screen/bloc/edit_issue_bloc/edit_issue_sheet.h"
 #include "app/screens/jira_product_discovery_screen/bloc/edit_status_bloc/edit_status_bloc_extensions.h"
@@ -460,6 +461,57 @@ TEST_F(JpdEditRestTest, aTickWhoseAnswerIsLostFollowsWhatTheIdeaReadBackHolds)
         EXPECT_EQ(toggle.tickValue(), c.held ? 1 : 0);
         EXPECT_EQ(board.searchedCards.first()->entries.first().value, doc(c.held ? "1.0" : "0"));
         EXPECT_FALSE(toggle.busy());
+    }
+}
+
+// A save of the edit sheet that waits offers Cancel: Cancel ends the wait,
+// not the request, and the idea read back tells what the site holds. The
+// sheet closes only when the idea holds the choice, and the late answer
+// reaches the idea's views.
+TEST_F(JpdEditRestTest, aSaveThatWaitsIsStoppedAndToldByTheIdeaReadBack)
+{
+    const struct {
+        const char *name;
+        const char *readBody;
+        bool closes;
+        QString words;
+    } cases[] = {
+        {"held", R"({"key": "IDEA-7", "fields": {"customfield_10101": {"id": "10203", "value": "Later"}}})", true,
+         u"The site did not answer, but it holds your changes."_s},
+        {"not yet held", R"({"key": "IDEA-7", "fields": {"customfield_10101": {"id": "10201", "value": "Now"}}})", false,
+         u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow = Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 204, {});
+        slow.delayMs = 800;
+        jira.setRoutes({slow, Route::json(u"GET"_s, u"/rest/api/2/issue/IDEA-7"_s, 200, c.readBody)});
+        jira.clearRequests();
+        dialogs.clear();
+        auto sheet = sheetFor(kRoadmap, R"({"id": "10201"})");
+        QStringList told;
+        sheet->setShowToast([&told](QString text) { told << text; });
+        QSignalSpy saved(sheet.get(), &JpdEditIssueSheet::saved);
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        sheet->tapRow(jpdEditRowOf(sheet->state(), u"Later"_s));
+        sheet->done();
+        ASSERT_TRUE(waitUntil([&] { return requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size() == 1; }));
+        EXPECT_TRUE(sheet->saving());
+        sheet->done(); // a second press while it waits sends nothing
+        sheet->stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !sheet->saving(); }));
+        if (c.closes) {
+            EXPECT_EQ(told, QStringList{c.words});
+            EXPECT_TRUE(dialogs.isEmpty());
+        } else {
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_EQ(dialogs, QStringList{u"Oops! Something went wrong | "_s + c.words});
+        }
+        EXPECT_EQ(saved.size(), c.closes ? 1 : 0);
+        EXPECT_EQ(checkedLabels(sheet->state()), QStringList{u"Later"_s}) << "the choice stays";
+        // The late answer: the idea's views hear of it.
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        EXPECT_EQ(requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size(), 1) << "one press, one write";
     }
 }
 
