@@ -340,11 +340,22 @@ TEST_F(JpdEditRestTest, createSendsTheLevelZeroTypeAndReportsARefusal)
     EXPECT_FALSE(dialogs.first().contains(u"<html>"_s));
     dialogs.clear();
 
+    // The connection closes once the request is sent: the site may hold the
+    // idea, and the words never say it was not created.
+    Route lost = Route::json(u"POST"_s, u"/rest/api/3/issue"_s, 201, R"({"id": "10301", "key": "IDEA-14"})");
+    lost.drop = true;
+    jira.setRoutes({lost});
+    EXPECT_FALSE(runTask(form.submit(u"Z"_s), std::chrono::seconds(60)));
+    EXPECT_EQ(dialogs, QStringList{u"Oops! Something went wrong | The site did not answer, so it is not known whether the issue "
+                                   u"was created. Look again before you try again."_s});
+    EXPECT_FALSE(form.creating());
+    dialogs.clear();
+
     JpdCreateIdeaForm broken(types({{"abc", 0}}), 10100);
     broken.setShowFailure([this](QString title, QString text) { dialogs << title + u" | "_s + text; });
     EXPECT_FALSE(runTask(broken.submit(u"X"_s)));
     EXPECT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/3/issue"_s).size(), 3) << "nothing sent for a broken type id";
+    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/3/issue"_s).size(), 4) << "nothing sent for a broken type id";
 }
 
 TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
