@@ -8,6 +8,7 @@
 #include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/network/extensions/sprints/sprints_api_calls.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 #include "app/network/extensions/worklogs/worklogs_api_calls.h"
 
@@ -79,6 +80,10 @@ const QList<TransportVerbCase> kTransportVerbs = {
              return transportWordsOf(e);
          }
      }},
+    {"sprint create", "POST", "/rest/greenhopper/1.0/sprint/5",
+     [] { return transportFailedWords(SprintsApiCalls::setSprint("5", std::nullopt, std::nullopt, "Sprint 9", std::nullopt)); }},
+    {"sprint delete", "DELETE", "/rest/greenhopper/1.0/sprint/12",
+     [] { return transportFailedWords(SprintsApiCalls::deleteSprint("12")); }},
     {"work log delete", "DELETE", "/rest/api/2/issue/SD-7/worklog/300",
      [] {
          try {
