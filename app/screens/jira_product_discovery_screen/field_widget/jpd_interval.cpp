@@ -3,6 +3,7 @@
 #include "app/app_localization/date_forms.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/failure_words.h"
@@ -177,6 +178,12 @@ void JpdIntervalDialog::ok()
     runDetached(okTask(), u"saving an interval"_s);
 }
 
+void JpdIntervalDialog::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
+}
+
 QCoro::Task<> JpdIntervalDialog::okTask()
 {
     auto self = guard(this);
@@ -200,10 +207,12 @@ QCoro::Task<bool> JpdIntervalDialog::save()
     const QString label = u"Edit Jira Product Discovery Ticket"_s;
     // Named first: gcc 12 destroys a temporary made inside a co_await
     // expression twice.
-    auto sending = sendIdeaEdit(m_ideaKey, update, label);
+    m_wait = std::make_shared<lost_answer::WriteWait>();
+    auto sending = sendIdeaEdit(m_ideaKey, update, label, std::nullopt, m_wait);
     const IdeaEditOutcome outcome = co_await std::move(sending);
     if (!self)
         co_return false;
+    m_wait.reset();
     m_saving = false;
     Q_EMIT changed();
     if (outcome.held) {

@@ -706,4 +706,29 @@ TEST_F(JpdEditRestTest, intervalOkWithoutARangeOrARefusalKeepsTheDialog)
               doc(R"({"fields": {"customfield_10106": "{\"start\":\"2024-03-05\",\"end\":\"2024-03-05\"}"}})"));
 }
 
+// The interval dialog's save that waits: Cancel ends the wait, the idea read
+// back holds the range, and the dialog closes saying so.
+TEST_F(JpdEditRestTest, anIntervalSaveThatWaitsIsStoppedAndClosesWhenTheIdeaHoldsIt)
+{
+    const ProjectField interval = field(R"({"key": "customfield_10106", "name": "Target quarter", "type": "jira.polaris:interval"})");
+    Route slow = Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 204, {});
+    slow.delayMs = 800;
+    jira.setRoutes({slow, Route::json(u"GET"_s, u"/rest/api/2/issue/IDEA-7"_s, 200,
+                                      R"({"key": "IDEA-7", "fields": {"customfield_10106": "{\"start\":\"2024-03-05\",\"end\":\"2024-03-05\"}"}})")});
+    JpdIntervalDialog dialog(u"IDEA-7"_s, interval, QDate(2024, 6, 15));
+    QStringList told;
+    dialog.setShowFailure([&told](QString text) { told << text; });
+    QSignalSpy saved(&dialog, &JpdIntervalDialog::saved);
+    dialog.tapDay(QDate(2024, 3, 5));
+    dialog.ok();
+    ASSERT_TRUE(waitUntil([&] { return requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size() == 1; }));
+    EXPECT_TRUE(dialog.saving());
+    dialog.stopWaiting();
+    ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }));
+    EXPECT_EQ(told, QStringList{u"The site did not answer, but it holds your changes."_s});
+    EXPECT_FALSE(dialog.saving());
+    spin(1000);
+    EXPECT_EQ(requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size(), 1) << "one press, one write";
+}
+
 } // namespace jpd_edit_test
