@@ -31,6 +31,10 @@ comment `// failure words: <where>`.
 What the check sees is that the words are made on the way; that they reach
 the screen is for the tests of each action.
 
+Each action's words (a words function given the reason) must also be among
+the actions of the test that proves a lost answer (a write that may have been
+made) is told as not known, never as "... was not ...".
+
 Exit status 1 names every silent write by file:line.
 """
 
@@ -77,7 +81,7 @@ METHOD_PRIMITIVES = {"send", "sendTwoSided"}
 WRITE_METHOD = re.compile(r'"(?:POST|PUT|PATCH|DELETE)"')
 # Words functions of the header that only test or read a failure.
 NOT_WORDS = {"isGatewayStatus", "noteRetryAfter", "siteBusyUntil", "responseIn", "failureStatus",
-             "isPermissionRefusal"}
+             "isPermissionRefusal", "tellsLostAnswer"}
 
 SCOPE_HEAD = re.compile(r"^\s*(?:template\s*<[^{};]*>\s*)?(?:namespace\b|class\b|struct\b|union\b|enum\b|extern\s+\")")
 NAME_BEFORE_PAREN = re.compile(r"((?:~?[A-Za-z_]\w*(?:<[^()]*?>)?::)*~?[A-Za-z_]\w*|operator\s*\S+)\s*$")
@@ -338,13 +342,34 @@ def check(root):
     return problems
 
 
+# The test that proves each action's words tell a lost answer as not known.
+LOST_ANSWER_TEST = "tests/app/network/app_service/failure_words_test.cpp"
+LOST_ANSWER_CASE = "aLostAnswerIsToldAsNotKnownNeverAsNotDone"
+
+
+def lost_answer_untested(root):
+    """The action words of the header (those given a reason) that the lost
+    answer's test does not run: a new one could say "... was not ..." for a
+    write the site may have made."""
+    root = pathlib.Path(root)
+    header = blank_strings_and_comments(
+        (root / "app" / "network" / "app_service" / "failure_words.h").read_text(encoding="utf-8"))
+    actions = re.findall(r"\bQString\s+([a-z]\w*)\s*\(\s*const\s+QString\s*&\s*reason\s*\)", header)
+    test = (root / LOST_ANSWER_TEST).read_text(encoding="utf-8")
+    start = test.find(LOST_ANSWER_CASE)
+    body = test[start:test.find("\nTEST(", start + 1)] if start >= 0 else ""
+    return [f"app/network/app_service/failure_words.h: {name} is not among the actions of {LOST_ANSWER_TEST} "
+            f"({LOST_ANSWER_CASE}): a lost answer could be told as not done"
+            for name in actions if f"&{name}," not in body]
+
+
 def main(argv):
     root = argv[1] if len(argv) > 1 else str(pathlib.Path(__file__).resolve().parents[1])
-    problems = check(root)
+    problems = check(root) + lost_answer_untested(root)
     for p in problems:
         print(p)
     if problems:
-        print(f"{len(problems)} write(s) without failure words (see {pathlib.Path(__file__).name})")
+        print(f"{len(problems)} write(s) or action words that may not tell their failure as it is (see {pathlib.Path(__file__).name})")
         return 1
     return 0
 

@@ -142,7 +142,9 @@ TEST_P(CloudObjectEditFailuresTest, theFormSaysWhyKeepsTheInputAndSavesOnceTheSi
     const QString shown = d.text(u"toastMessage"_s);
     d.waitUntilStill();
     d.saveScreenshot(u"object_edit_failed"_s);
-    EXPECT_TRUE(shown.startsWith(u"Cannot Edit object: "_s)) << shown.toStdString();
+    // An edit whose answer was lost may be held by the site: not told as not made.
+    const bool lost = c.fault == Fault::NoAnswer || c.fault == Fault::Drop;
+    EXPECT_EQ(shown.startsWith(u"Cannot Edit object: "_s), !lost) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QString::fromUtf8(c.cause))) << shown.toStdString();
     EXPECT_FALSE(shown.contains(u"permission"_s) || shown.contains(u"not allowed"_s)) << shown.toStdString();
     expectNoRawText(shown);
@@ -163,8 +165,8 @@ TEST_P(CloudObjectEditFailuresTest, theFormSaysWhyKeepsTheInputAndSavesOnceTheSi
 INSTANTIATE_TEST_SUITE_P(
     Switches, CloudObjectEditFailuresTest,
     ::testing::Values(FaultCase{"outage", Fault::Outage, "The site is unavailable for now (status 503"},
-                      FaultCase{"no_answer", Fault::NoAnswer, "did not answer in time"},
-                      FaultCase{"drop", Fault::Drop, "closed before it answered"}),
+                      FaultCase{"no_answer", Fault::NoAnswer, "not known whether the request was carried out"},
+                      FaultCase{"drop", Fault::Drop, "not known whether the request was carried out"}),
     [](const ::testing::TestParamInfo<FaultCase> &info) { return std::string(info.param.name); });
 
 // ---- Data Center: the Insight object page ----

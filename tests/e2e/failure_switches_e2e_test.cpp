@@ -80,9 +80,9 @@ QString causeOf(Fault fault)
     case Fault::Refusal:
         return u"not allowed|do not have permission"_s;
     case Fault::NoAnswer:
-        return u"did not answer in time"_s;
     case Fault::Drop:
-        return u"closed before it answered"_s;
+        // The write may have reached the site: whether it was made is not known.
+        return u"The site did not answer, so it is not known whether .+\\. Look again before you try again\\."_s;
     case Fault::Kept:
     case Fault::Slow:
         break; // told by what the site holds, per write

@@ -139,8 +139,8 @@ TEST_P(ProfileFailuresTest, updateSaysWhyKeepsTheInputAndSendsItAgainOnceTheSite
 INSTANTIATE_TEST_SUITE_P(
     Switches, ProfileFailuresTest,
     ::testing::Values(ProfileCase{"dc_outage", DemoShape::DataCenter, Fault::Outage, "Down for maintenance"},
-                      ProfileCase{"dc_no_answer", DemoShape::DataCenter, Fault::NoAnswer, "did not answer in time"},
-                      ProfileCase{"dc_drop", DemoShape::DataCenter, Fault::Drop, "closed before it answered"}),
+                      ProfileCase{"dc_no_answer", DemoShape::DataCenter, Fault::NoAnswer, "did not answer, and it does not hold your changes"},
+                      ProfileCase{"dc_drop", DemoShape::DataCenter, Fault::Drop, "did not answer, and it does not hold your changes"}),
     [](const ::testing::TestParamInfo<ProfileCase> &info) { return std::string(info.param.name); });
 
 } // namespace profile_failures

@@ -57,6 +57,19 @@ QCoro::Task<QVariant> FlagsApiCalls::searchFlags(QString jql)
 } // namespace orvane::network
 """
 
+# The test of the action words' lost answer, naming the header's action.
+LOST_ANSWER_TEST = """TEST(FailureWordsTest, aLostAnswerIsToldAsNotKnownNeverAsNotDone)
+{
+    const struct {
+        const char *name;
+        QString (*words)(const QString &);
+        QString notDone;
+    } actions[] = {
+        {"flagNotAdded", &flagNotAdded, u"The flag was not added"_s},
+    };
+}
+"""
+
 # (name, the bloc's source, lines of the functions named as silent)
 CASES = [
     ("a refusal dropped", """#include "app/network/extensions/flags/flags_api_calls.h"
@@ -159,6 +172,7 @@ def tree(folder, bloc):
         "app/network/extensions/flags/flags_api_calls.h": API_HEADER,
         "app/network/extensions/flags/flags_api_calls.cpp": API,
         "app/screens/flag_screen/flag_bloc.cpp": bloc,
+        check.LOST_ANSWER_TEST: LOST_ANSWER_TEST,
     }
     for path, text in files.items():
         (root / path).parent.mkdir(parents=True, exist_ok=True)
@@ -190,6 +204,21 @@ class FailureTextsTest(unittest.TestCase):
         self.assertIn("FlagBloc::send", problems[0])
         self.assertIn("FlagsApiCalls::addFlag", problems[0])
         self.assertIn("ApiService::post", problems[0])
+
+    def test_anActionTheLostAnswerTestDoesNotRunIsNamed(self):
+        with tempfile.TemporaryDirectory() as folder:
+            root = tree(folder, CASES[1][1])
+            self.assertEqual(check.lost_answer_untested(root), [])
+            header = root / "app/network/app_service/failure_words.h"
+            header.write_text(header.read_text(encoding="utf-8").replace(
+                "int failureStatus", "QString flagNotRemoved(const QString &reason);\nint failureStatus"),
+                encoding="utf-8")
+            problems = check.lost_answer_untested(root)
+            self.assertEqual(len(problems), 1, problems)
+            self.assertIn("flagNotRemoved", problems[0])
+            run = subprocess.run([sys.executable, str(SCRIPT), str(root)], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1)
+            self.assertIn("flagNotRemoved", run.stdout)
 
     def test_theExitStatus(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -149,6 +149,15 @@ QString cancelledWords()
     return localized("failureCancelled", u"The request was stopped before it finished."_s);
 }
 
+// A write whose request may have reached the site, and no answer came back:
+// whether the site made the change is not known, so nothing here says it
+// was not made, nor asks for it again before the site is looked at.
+QString lostAnswerWords()
+{
+    return localized("failureAnswerLost",
+                     u"The site did not answer, so it is not known whether the request was carried out. Look again before you try again."_s);
+}
+
 QString generalWords()
 {
     return localized("failureGeneral", u"The request failed. Try again."_s);
@@ -323,6 +332,8 @@ QString failureWords(const ApiFailure &failure)
     logRaw(u"request failed:"_s, failure.toText());
     if (failure.certificateFailure)
         return certificateWords();
+    if (failure.answerLost)
+        return lostAnswerWords();
     switch (failure.kind) {
     case ApiFailure::Kind::BadResponse:
         return failure.response ? replyWords(failure.response->statusCode, failure.response->body) : generalWords();
@@ -435,7 +446,7 @@ QString wordsOfText(QString text, int depth)
 
 QString failureWords(const QString &text)
 {
-    const QString words = wordsOfText(QString(text).remove(QString::fromUtf16(kAnswerLostMark)), 0);
+    const QString words = isAnswerLost(text) ? lostAnswerWords() : wordsOfText(text, 0);
     if (words != text.trimmed())
         logRaw(u"request failed:"_s, text);
     return words;
@@ -457,8 +468,23 @@ QString failureWords(const QVariant &value)
     return failureWords(valueText(value));
 }
 
+QString answerLostWords() { return lostAnswerWords(); }
+
+QString noAnswerWords(bool requestMayHaveArrived)
+{
+    return requestMayHaveArrived ? lostAnswerWords() : generalWords();
+}
+
+bool tellsLostAnswer(const QString &reason)
+{
+    return isAnswerLost(reason) || reason.contains(lostAnswerWords());
+}
+
 QString failureWithReason(const QString &action, const QString &reason)
 {
+    // The action's text says it did not happen, which a lost answer does not tell.
+    if (tellsLostAnswer(reason))
+        return lostAnswerWords();
     const QString words = reason.trimmed();
     if (words.isEmpty())
         return action;
@@ -556,14 +582,21 @@ QString wordsBesideFieldErrors(const CallbackError &error)
 
 QString actionFailed(const QString &action, const QString &reason)
 {
+    if (tellsLostAnswer(reason))
+        return lostAnswerWords();
     const QString why = reason.trimmed();
     return why.isEmpty() ? action : action + u": "_s + why;
 }
 
 namespace {
 
-QString actionText(const char *key, const QString &fallback, const QString &reason)
+// The words of a named action: "<it was not done>: <why>", or, when its
+// answer was lost, that it is not known whether it was done.
+QString actionText(const char *key, const QString &fallback, const QString &reason, const char *unknownKey,
+                   const QString &unknown)
 {
+    if (tellsLostAnswer(reason))
+        return localized(unknownKey, unknown);
     return actionFailed(localized(key, fallback), reason);
 }
 
@@ -571,127 +604,152 @@ QString actionText(const char *key, const QString &fallback, const QString &reas
 
 QString commentNotSent(const QString &reason)
 {
-    return actionText("commentNotSent", u"The comment was not sent"_s, reason);
+    return actionText("commentNotSent", u"The comment was not sent"_s, reason, "commentSentNotKnown",
+                      u"The site did not answer, so it is not known whether the comment was sent. Look again before you try again."_s);
 }
 
 QString commentNotUpdated(const QString &reason)
 {
-    return actionText("commentNotUpdated", u"The comment was not updated"_s, reason);
+    return actionText("commentNotUpdated", u"The comment was not updated"_s, reason, "commentUpdatedNotKnown",
+                      u"The site did not answer, so it is not known whether the comment was updated. Look again before you try again."_s);
 }
 
 QString commentNotDeleted(const QString &reason)
 {
-    return actionText("commentNotDeleted", u"The comment was not deleted"_s, reason);
+    return actionText("commentNotDeleted", u"The comment was not deleted"_s, reason, "commentDeletedNotKnown",
+                      u"The site did not answer, so it is not known whether the comment was deleted. Look again before you try again."_s);
 }
 
 QString statusNotChanged(const QString &reason)
 {
-    return actionText("statusNotChanged", u"The status was not changed"_s, reason);
+    return actionText("statusNotChanged", u"The status was not changed"_s, reason, "statusChangedNotKnown",
+                      u"The site did not answer, so it is not known whether the status was changed. Look again before you try again."_s);
 }
 
 QString issueNotCreated(const QString &reason)
 {
-    return actionText("issueNotCreated", u"The issue was not created"_s, reason);
+    return actionText("issueNotCreated", u"The issue was not created"_s, reason, "issueCreatedNotKnown",
+                      u"The site did not answer, so it is not known whether the issue was created. Look again before you try again."_s);
 }
 
 QString issueNotUpdated(const QString &reason)
 {
-    return actionText("issueNotUpdated", u"The issue was not updated"_s, reason);
+    return actionText("issueNotUpdated", u"The issue was not updated"_s, reason, "issueUpdatedNotKnown",
+                      u"The site did not answer, so it is not known whether the issue was updated. Look again before you try again."_s);
 }
 
 QString workNotLogged(const QString &reason)
 {
-    return actionText("workNotLogged", u"The work was not logged"_s, reason);
+    return actionText("workNotLogged", u"The work was not logged"_s, reason, "workLoggedNotKnown",
+                      u"The site did not answer, so it is not known whether the work was logged. Look again before you try again."_s);
 }
 
 QString linkNotAdded(const QString &reason)
 {
-    return actionText("linkNotAdded", u"The link was not added"_s, reason);
+    return actionText("linkNotAdded", u"The link was not added"_s, reason, "linkAddedNotKnown",
+                      u"The site did not answer, so it is not known whether the link was added. Look again before you try again."_s);
 }
 
 QString voteNotChanged(const QString &reason)
 {
-    return actionText("voteNotChanged", u"The vote was not changed"_s, reason);
+    return actionText("voteNotChanged", u"The vote was not changed"_s, reason, "voteChangedNotKnown",
+                      u"The site did not answer, so it is not known whether the vote was changed. Look again before you try again."_s);
 }
 
 QString issueNotRanked(const QString &reason)
 {
-    return actionText("issueNotRanked", u"The issue was not ranked"_s, reason);
+    return actionText("issueNotRanked", u"The issue was not ranked"_s, reason, "issueRankedNotKnown",
+                      u"The site did not answer, so it is not known whether the issue was ranked. Look again before you try again."_s);
 }
 
 QString flagNotAdded(const QString &reason)
 {
-    return actionText("flagNotAdded", u"The flag was not added"_s, reason);
+    return actionText("flagNotAdded", u"The flag was not added"_s, reason, "flagAddedNotKnown",
+                      u"The site did not answer, so it is not known whether the flag was added. Look again before you try again."_s);
 }
 
 QString flagNotRemoved(const QString &reason)
 {
-    return actionText("flagNotRemoved", u"The flag was not removed"_s, reason);
+    return actionText("flagNotRemoved", u"The flag was not removed"_s, reason, "flagRemovedNotKnown",
+                      u"The site did not answer, so it is not known whether the flag was removed. Look again before you try again."_s);
 }
 
 QString sprintNotStarted(const QString &reason)
 {
-    return actionText("sprintNotStarted", u"The sprint was not started"_s, reason);
+    return actionText("sprintNotStarted", u"The sprint was not started"_s, reason, "sprintStartedNotKnown",
+                      u"The site did not answer, so it is not known whether the sprint was started. Look again before you try again."_s);
 }
 
 QString sprintNotDeleted(const QString &reason)
 {
-    return actionText("sprintNotDeleted", u"The sprint was not deleted"_s, reason);
+    return actionText("sprintNotDeleted", u"The sprint was not deleted"_s, reason, "sprintDeletedNotKnown",
+                      u"The site did not answer, so it is not known whether the sprint was deleted. Look again before you try again."_s);
 }
 
 QString worklogNotDeleted(const QString &reason)
 {
-    return actionText("worklogNotDeleted", u"The work log was not deleted"_s, reason);
+    return actionText("worklogNotDeleted", u"The work log was not deleted"_s, reason, "worklogDeletedNotKnown",
+                      u"The site did not answer, so it is not known whether the work log was deleted. Look again before you try again."_s);
 }
 
 QString assigneeNotChanged(const QString &reason)
 {
-    return actionText("assigneeNotChanged", u"The assignee was not changed"_s, reason);
+    return actionText("assigneeNotChanged", u"The assignee was not changed"_s, reason, "assigneeChangedNotKnown",
+                      u"The site did not answer, so it is not known whether the assignee was changed. Look again before you try again."_s);
 }
 
 QString sprintNotCreated(const QString &reason)
 {
-    return actionText("sprintWasNotCreated", u"The sprint was not created"_s, reason);
+    return actionText("sprintWasNotCreated", u"The sprint was not created"_s, reason, "sprintCreatedNotKnown",
+                      u"The site did not answer, so it is not known whether the sprint was created. Look again before you try again."_s);
 }
 
 QString sprintNotUpdated(const QString &reason)
 {
-    return actionText("sprintWasNotUpdated", u"The sprint was not updated"_s, reason);
+    return actionText("sprintWasNotUpdated", u"The sprint was not updated"_s, reason, "sprintUpdatedNotKnown",
+                      u"The site did not answer, so it is not known whether the sprint was updated. Look again before you try again."_s);
 }
 
 QString issueNotMoved(const QString &reason)
 {
-    return actionText("issueWasNotMoved", u"The issue was not moved"_s, reason);
+    return actionText("issueWasNotMoved", u"The issue was not moved"_s, reason, "issueMovedNotKnown",
+                      u"The site did not answer, so it is not known whether the issue was moved. Look again before you try again."_s);
 }
 
 QString ideaFieldNotChanged(const QString &reason)
 {
-    return actionText("ideaFieldWasNotChanged", u"The idea's field was not changed"_s, reason);
+    return actionText("ideaFieldWasNotChanged", u"The idea's field was not changed"_s, reason, "ideaFieldChangedNotKnown",
+                      u"The site did not answer, so it is not known whether the idea's field was changed. Look again before you try again."_s);
 }
 
 QString favouriteNotChanged(const QString &reason)
 {
-    return actionText("favouriteNotChanged", u"The favourite was not changed"_s, reason);
+    return actionText("favouriteNotChanged", u"The favourite was not changed"_s, reason, "favouriteChangedNotKnown",
+                      u"The site did not answer, so it is not known whether the favourite was changed. Look again before you try again."_s);
 }
 
 QString filterNotDeleted(const QString &reason)
 {
-    return actionText("filterNotDeleted", u"The filter was not deleted"_s, reason);
+    return actionText("filterNotDeleted", u"The filter was not deleted"_s, reason, "filterDeletedNotKnown",
+                      u"The site did not answer, so it is not known whether the filter was deleted. Look again before you try again."_s);
 }
 
 QString filterNotUpdated(const QString &reason)
 {
-    return actionText("filterNotUpdated", u"The filter was not updated"_s, reason);
+    return actionText("filterNotUpdated", u"The filter was not updated"_s, reason, "filterUpdatedNotKnown",
+                      u"The site did not answer, so it is not known whether the filter was updated. Look again before you try again."_s);
 }
 
 QString worklogNotUpdated(const QString &reason)
 {
-    return actionText("worklogNotUpdated", u"The work log was not updated"_s, reason);
+    return actionText("worklogNotUpdated", u"The work log was not updated"_s, reason, "worklogUpdatedNotKnown",
+                      u"The site did not answer, so it is not known whether the work log was updated. Look again before you try again."_s);
 }
 
 QString passwordNotChanged(const QString &reason)
 {
-    return actionText("passwordNotChanged", u"The password was not changed"_s, reason);
+    return actionText("passwordNotChanged", u"The password was not changed"_s, reason, "passwordChangedNotKnown",
+                      u"The site did not answer, so it is not known whether the password was changed. Look again before you try again."_s);
 }
 
 QString uploadFailureWords(const QVariant &failure)

@@ -69,10 +69,27 @@ CallbackError failureError(const QVariant &value);
 // The words of such an error without its field texts.
 QString wordsBesideFieldErrors(const CallbackError &error);
 
+// The words for a write whose answer was lost (its request may have reached
+// the site, and no answer came back): it is not known whether the change was
+// made. failureWords gives them for such a failure.
+QString answerLostWords();
+// The words for a write that brought neither an answer nor a failure to tell:
+// answerLostWords() when its request may have reached the site, otherwise the
+// general sentence.
+QString noAnswerWords(bool requestMayHaveArrived);
+// Whether a reason (words, or a failure's text as it was passed on) tells of
+// a write whose answer was lost.
+bool tellsLostAnswer(const QString &reason);
+
 // "<what did not happen>: <why>" — the action that failed and the reason, as
-// one sentence ("The comment was not sent: the site had a problem …").
+// one sentence ("The comment was not sent: the site had a problem …"). A
+// reason that tells of a lost answer gives answerLostWords() instead: the
+// action may have happened. failureWithReason does the same.
 QString actionFailed(const QString &action, const QString &reason);
 // The action texts of the write journeys (translated; "%1" is the reason).
+// When the reason tells of a lost answer, each says instead that it is not
+// known whether the action happened ("The site did not answer, so it is not
+// known whether the sprint was created. Look again before you try again.").
 QString commentNotSent(const QString &reason);
 QString commentNotUpdated(const QString &reason);
 QString commentNotDeleted(const QString &reason);

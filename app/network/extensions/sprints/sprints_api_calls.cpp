@@ -226,19 +226,21 @@ QCoro::Task<bool> SprintsApiCalls::deleteSprint(QString sprintId)
         if (v.metaType() == QMetaType::fromType<ApiResponse>()) {
             const auto response = v.value<ApiResponse>();
             auto doc = json::JsonValue::parse(response.body);
-            if (doc.isRight() && doc.rightValue().node().isObject() &&
-                doc.rightValue().node().present("errorMessages")) {
-                QStringList parts;
+            QStringList parts;
+            if (doc.isRight() && doc.rightValue().node().isObject())
                 doc.rightValue().node().optList("errorMessages", [&](const json::Node &item) {
                     parts << (item.isText() ? item.toText() : QString::fromUtf8(item.toValue().serialize()));
                     return 0;
                 });
-                throw CallbackError(parts.join(u", "_s));
-            }
-            throw CallbackError(response.toText());
+            parts.removeAll(QString());
+            // Jira's own texts, else the status in words (never the raw body).
+            throw CallbackError(parts.isEmpty() ? failureWords(v) : parts.join(u", "_s));
         }
-        throw CallbackError(valueText(v));
+        // No answer came: the failure's own words (a lost answer says the
+        // outcome is not known).
+        throw CallbackError(failureWords(v));
     };
+    options.reasonWithoutResponse = true;
     const QVariant result = co_await ApiService::del(
         getStringPresentation(SprintsEndpoints::deleteSprint, currentBaseUrl(), sprintId), options);
     if (result.metaType() != QMetaType::fromType<bool>())

@@ -3,6 +3,7 @@
 #include "app/network/app_service/failure_words.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/bloc/app_bloc.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
@@ -210,6 +211,7 @@ QCoro::Task<> DashboardListBloc::onFavorize(FavorizeDashboard event, Emit emitte
     emitter(DashboardAddRemoveFavorite{searching ? m_searchedAll : m_all, searching ? m_searchedFavourites : m_favourites,
                                        event.id.value_or(QString())});
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/favourite"_s);
     try {
         bool ok = false;
         const qint64 id = event.id.value_or(u"-1"_s).toLongLong(&ok);
@@ -245,7 +247,8 @@ QCoro::Task<> DashboardListBloc::onFavorize(FavorizeDashboard event, Emit emitte
     } catch (const std::exception &e) {
         qCDebug(lcDashboards) << "the favourite change failed:" << e.what();
         if (self) {
-            CommonFunctions::showToast(network::favouriteNotChanged(network::failureWords(QVariant())));
+            // A request that may have reached the site is told as not known.
+            CommonFunctions::showToast(network::favouriteNotChanged(network::noAnswerWords(watch.answerLost())));
             emitter(DashboardListLoaded{m_all, m_favourites});
         }
     }

@@ -3,6 +3,7 @@
 #include "app/network/app_service/failure_words.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/local_data/local_database/app_database.h"
 #include "app/bloc/bloc_registry.h"
@@ -294,6 +295,7 @@ QCoro::Task<> FilterBloc::onFavorize(FavorizeFilter event, Emit emitter)
 {
     emitter(FilterAddRemoveFavorite{event.filterId, shownOthers(), shownFavourites(), m_searchText.isEmpty()});
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/favourite"_s);
     try {
         const auto response = co_await network::FiltersApiCalls::addRemoveFilterToFavFilter(event.favourite, event.filterId);
         if (!self)
@@ -328,8 +330,9 @@ QCoro::Task<> FilterBloc::onFavorize(FavorizeFilter event, Emit emitter)
     } catch (const std::exception &e) {
         qCDebug(lcFilters) << "the favourite change failed:" << e.what();
         if (self) {
-            // No answer: the lists stay as the site last showed them.
-            toast(network::favouriteNotChanged(network::failureWords(QVariant())));
+            // No answer: the lists stay as the site last showed them. A
+            // request that may have reached the site is told as not known.
+            toast(network::favouriteNotChanged(network::noAnswerWords(watch.answerLost())));
             emitter(FilterLoaded{m_others, m_favourites, true});
         }
     }
@@ -341,6 +344,7 @@ QCoro::Task<> FilterBloc::onDelete(DeleteFilter event, Emit emitter)
         co_return;
     emitter(FilterAddRemoveFavorite{event.filterId, shownOthers(), shownFavourites(), m_searchText.isEmpty()});
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/filter/"_s + event.filterId);
     const auto response = co_await network::FiltersApiCalls::deleteFilter(event.filterId);
     if (!self)
         co_return;
@@ -354,7 +358,7 @@ QCoro::Task<> FilterBloc::onDelete(DeleteFilter event, Emit emitter)
         toast(u"Filter has been deleted successfully"_s);
     } else {
         // The filter stays in its list; the toast says why.
-        toast(network::filterNotDeleted(network::failureWords(response ? QVariant::fromValue(*response) : QVariant())));
+        toast(network::filterNotDeleted(response ? network::failureWords(QVariant::fromValue(*response)) : network::noAnswerWords(watch.answerLost())));
     }
     if (!m_searchText.isEmpty())
         recomputeSearch();
@@ -377,12 +381,13 @@ QCoro::Task<> FilterBloc::onEdit(EditFilter event, Emit emitter)
     if (id == u"-1"_s)
         co_return;
     auto self = guard(this);
+    const lost_answer::WriteWatch watch(u"/filter/"_s + id);
     const auto response = co_await network::FiltersApiCalls::editFilter(id, event.fields);
     if (!self)
         co_return;
     if (!response) {
         // No answer: the lists stay and the row's progress mark goes.
-        toast(network::filterNotUpdated(network::failureWords(QVariant())));
+        toast(network::filterNotUpdated(network::noAnswerWords(watch.answerLost())));
         emitter(FilterLoaded{shownOthers(), shownFavourites(), true});
         co_return;
     }

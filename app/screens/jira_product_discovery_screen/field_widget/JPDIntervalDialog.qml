@@ -66,6 +66,14 @@ Item {
                 sourceComponent: !frame.dialog ? null : frame.dialog.mode === 0 ? dayPicker
                                : frame.dialog.mode === 1 ? monthPicker : quarterPicker
             }
+            // A save still waiting after 3 s offers Cancel: the wait ends,
+            // not the request, and the idea is read back.
+            WriteWaitNotice {
+                namePrefix: "jpdInterval"
+                waiting: !!frame.dialog && frame.dialog.saving
+                anchors.horizontalCenter: parent.horizontalCenter
+                onCancelled: frame.dialog.stopWaiting()
+            }
             Row {
                 anchors.right: parent.right
                 spacing: 8

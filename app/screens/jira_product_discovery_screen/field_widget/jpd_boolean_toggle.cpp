@@ -4,8 +4,8 @@
 #include "app/app_util/common_functions.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/failure_words.h"
-#include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
+#include "app/screens/jira_product_discovery_screen/bloc/idea_edit/idea_edit_write.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_sheet_common.h"
 
@@ -121,23 +121,18 @@ QCoro::Task<bool> JpdBooleanToggle::send()
     body.add("fields", std::move(fields));
     const json::JsonValue update = std::move(body).build();
     const QString label = u"Edit Jira Product Discovery Ticket"_s;
-    std::optional<int> status;
-    QString failure;
-    try {
-        status = co_await network::IssuesApiCalls::updateIssue(ideaKey, update, label);
-    } catch (const network::CallbackError &e) {
-        failure = e.text();
-    } catch (const std::exception &e) {
-        failure = network::failureWords(QString::fromUtf8(e.what()));
-    }
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto sending = sendIdeaEdit(ideaKey, update, label);
+    const IdeaEditOutcome outcome = co_await std::move(sending);
     if (!self)
         co_return false;
     m_busy = false;
-    if (status != 200) {
+    if (!outcome.held) {
         // The box keeps the value the site holds; the toast says why.
         Q_EMIT changed();
         if (m_showToast)
-            m_showToast(network::ideaFieldNotChanged(failure.isEmpty() ? network::failureWords(QVariant()) : failure));
+            m_showToast(outcome.told ? *outcome.told : network::ideaFieldNotChanged(outcome.reason.isEmpty() ? network::failureWords(QVariant()) : outcome.reason));
         co_return false;
     }
     const auto l = localization::AppLocalization::current();
@@ -145,8 +140,9 @@ QCoro::Task<bool> JpdBooleanToggle::send()
     const QString changedText =
         l ? l->text(u"hasBeenChangedSuccessfully"_s, u" has been changed successfully"_s) : u" has been changed successfully"_s;
     const QString name = field ? field->name.value_or(QString()) : QString();
+    // After a lost answer the words say what the idea read back holds.
     if (m_showToast)
-        m_showToast(name + of + ideaKey + changedText);
+        m_showToast(outcome.told ? *outcome.told : name + of + ideaKey + changedText);
     m_tickValue = next;
     Q_EMIT changed();
     if (bloc && field)

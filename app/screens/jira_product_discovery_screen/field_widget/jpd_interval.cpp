@@ -3,12 +3,14 @@
 #include "app/app_localization/date_forms.h"
 
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/edit_issue_bloc/edit_issue_sheet.h"
+#include "app/screens/jira_product_discovery_screen/bloc/idea_edit/idea_edit_write.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/view/jpd_sheet_common.h"
 
@@ -176,6 +178,12 @@ void JpdIntervalDialog::ok()
     runDetached(okTask(), u"saving an interval"_s);
 }
 
+void JpdIntervalDialog::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
+}
+
 QCoro::Task<> JpdIntervalDialog::okTask()
 {
     auto self = guard(this);
@@ -197,24 +205,25 @@ QCoro::Task<bool> JpdIntervalDialog::save()
     body.add("fields", std::move(fields));
     const json::JsonValue update = std::move(body).build();
     const QString label = u"Edit Jira Product Discovery Ticket"_s;
-    std::optional<int> status;
-    QString failure;
-    try {
-        status = co_await network::IssuesApiCalls::updateIssue(m_ideaKey, update, label);
-    } catch (const network::CallbackError &e) {
-        failure = e.text();
-    } catch (const std::exception &e) {
-        failure = network::failureWords(QString::fromUtf8(e.what()));
-    }
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    m_wait = std::make_shared<lost_answer::WriteWait>();
+    auto sending = sendIdeaEdit(m_ideaKey, update, label, std::nullopt, m_wait);
+    const IdeaEditOutcome outcome = co_await std::move(sending);
     if (!self)
         co_return false;
+    m_wait.reset();
     m_saving = false;
     Q_EMIT changed();
-    if (status == 200)
+    if (outcome.held) {
+        // After a lost answer the words say the idea holds the range.
+        if (outcome.told && m_showFailure)
+            m_showFailure(*outcome.told);
         co_return true;
+    }
     // The dialog stays with the chosen range; the toast says why.
     if (m_showFailure)
-        m_showFailure(network::ideaFieldNotChanged(failure.isEmpty() ? network::failureWords(QVariant()) : failure));
+        m_showFailure(outcome.told ? *outcome.told : network::ideaFieldNotChanged(outcome.reason.isEmpty() ? network::failureWords(QVariant()) : outcome.reason));
     co_return false;
 }
 

@@ -16,6 +16,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
+
+namespace orvane::lost_answer {
+class WriteWait;
+}
 
 namespace orvane::jpd_screen {
 
@@ -86,6 +91,9 @@ public:
     Q_INVOKABLE void changeYear(int delta);
     // OK: ignored while saving; `saved` follows a save Jira took.
     Q_INVOKABLE void ok();
+    // Cancel on the notice of a save still waiting: the wait ends (the
+    // request goes on) and the idea is read back.
+    Q_INVOKABLE void stopWaiting();
     // Sends the range; false (the dialog stays) without a range or when
     // Jira did not take it, which the failure shown says with the reason.
     QCoro::Task<bool> save();
@@ -108,6 +116,8 @@ private:
     QDate m_selectedDay;
     std::optional<JpdInterval> m_range;       // the last choice on any tab
     bool m_saving = false;
+    // The wait of the save under way, for Cancel.
+    std::shared_ptr<lost_answer::WriteWait> m_wait;
     ShowFailure m_showFailure;
 };
 

@@ -85,6 +85,14 @@ Item {
                                        : kind === "boolean" ? booleanEditor
                                        : optionRows
                     }
+                    // A save still waiting after 3 s offers Cancel: the wait
+                    // ends, not the request, and the idea is read back.
+                    WriteWaitNotice {
+                        namePrefix: "jpdEditIssue"
+                        waiting: !!frame.sheet && frame.sheet.saving
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        onCancelled: frame.sheet.stopWaiting()
+                    }
                     Item {
                         width: parent.width
                         height: 44

@@ -105,8 +105,8 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
             co_return;
         if (verdict == lost_answer::Verdict::Held) {
             failed = false;
-        } else if (verdict == lost_answer::Verdict::Unknown) {
-            unknown = true;
+        } else {
+            unknown = verdict == lost_answer::Verdict::Unknown;
             error = lost_answer::words(lost_answer::Write::FieldEdit, verdict);
         }
     }

@@ -247,6 +247,104 @@ TEST(FailureWordsTest, theWriteJourneysNameTheActionAndTheReason)
         EXPECT_EQ(c.text, c.expected);
 }
 
+// A write whose answer was lost may have been made: no action's words may say
+// it was not, whichever way the failure reaches them (the failure, its text
+// as the callbacks pass it on, the words made of it). A refusal and a
+// connection that could not be made still say what did not happen.
+TEST(FailureWordsTest, aLostAnswerIsToldAsNotKnownNeverAsNotDone)
+{
+    ApiFailure late{ApiFailure::Kind::Timeout, u"Operation canceled"_s, std::nullopt, false};
+    late.answerLost = true;
+    ApiFailure dropped{ApiFailure::Kind::Connection, u"Connection closed"_s, std::nullopt, false};
+    dropped.answerLost = true;
+    const ApiFailure unreachable{ApiFailure::Kind::Connection, u"Connection refused"_s, std::nullopt, false};
+    const QString general =
+        u"The site did not answer, so it is not known whether the request was carried out. Look again before you try again."_s;
+
+    const struct {
+        const char *name;
+        QString reason;
+    } lost[] = {
+        {"no answer in time", failureWords(late)},
+        {"closed without an answer", failureWords(dropped)},
+        {"the failure's text", late.toText()},
+        {"the text as the callbacks pass it on", u"Error "_s + dropped.toText()},
+        {"the words of that text", failureWords(u"Error "_s + dropped.toText())},
+        {"the words of the value", failureWords(QVariant::fromValue(late))},
+        {"a thrown error's text", failureError(QVariant::fromValue(dropped)).text()},
+        {"a write that brought nothing back, sent", noAnswerWords(true)},
+    };
+    for (const auto &l : lost) {
+        SCOPED_TRACE(l.name);
+        EXPECT_TRUE(tellsLostAnswer(l.reason)) << l.reason.toStdString();
+        // Shown alone, or after a fixed action text.
+        if (!l.reason.contains(u"[the answer"_s)) {
+            EXPECT_EQ(l.reason, general);
+        }
+        EXPECT_EQ(failureWithReason(u"Cannot Edit object:"_s, l.reason), general);
+        EXPECT_EQ(actionFailed(u"The request type was not changed"_s, l.reason), general);
+    }
+
+    const struct {
+        const char *name;
+        QString (*words)(const QString &);
+        QString notDone;
+    } actions[] = {
+        {"commentNotSent", &commentNotSent, u"The comment was not sent"_s},
+        {"commentNotUpdated", &commentNotUpdated, u"The comment was not updated"_s},
+        {"commentNotDeleted", &commentNotDeleted, u"The comment was not deleted"_s},
+        {"statusNotChanged", &statusNotChanged, u"The status was not changed"_s},
+        {"issueNotCreated", &issueNotCreated, u"The issue was not created"_s},
+        {"issueNotUpdated", &issueNotUpdated, u"The issue was not updated"_s},
+        {"workNotLogged", &workNotLogged, u"The work was not logged"_s},
+        {"linkNotAdded", &linkNotAdded, u"The link was not added"_s},
+        {"voteNotChanged", &voteNotChanged, u"The vote was not changed"_s},
+        {"issueNotRanked", &issueNotRanked, u"The issue was not ranked"_s},
+        {"flagNotAdded", &flagNotAdded, u"The flag was not added"_s},
+        {"flagNotRemoved", &flagNotRemoved, u"The flag was not removed"_s},
+        {"sprintNotStarted", &sprintNotStarted, u"The sprint was not started"_s},
+        {"sprintNotDeleted", &sprintNotDeleted, u"The sprint was not deleted"_s},
+        {"worklogNotDeleted", &worklogNotDeleted, u"The work log was not deleted"_s},
+        {"assigneeNotChanged", &assigneeNotChanged, u"The assignee was not changed"_s},
+        {"sprintNotCreated", &sprintNotCreated, u"The sprint was not created"_s},
+        {"sprintNotUpdated", &sprintNotUpdated, u"The sprint was not updated"_s},
+        {"issueNotMoved", &issueNotMoved, u"The issue was not moved"_s},
+        {"ideaFieldNotChanged", &ideaFieldNotChanged, u"The idea's field was not changed"_s},
+        {"favouriteNotChanged", &favouriteNotChanged, u"The favourite was not changed"_s},
+        {"filterNotDeleted", &filterNotDeleted, u"The filter was not deleted"_s},
+        {"filterNotUpdated", &filterNotUpdated, u"The filter was not updated"_s},
+        {"worklogNotUpdated", &worklogNotUpdated, u"The work log was not updated"_s},
+        {"passwordNotChanged", &passwordNotChanged, u"The password was not changed"_s},
+    };
+    for (const auto &a : actions) {
+        SCOPED_TRACE(a.name);
+        for (const auto &l : lost) {
+            SCOPED_TRACE(l.name);
+            const QString told = a.words(l.reason);
+            EXPECT_TRUE(told.startsWith(u"The site did not answer, so it is not known whether "_s)) << told.toStdString();
+            EXPECT_TRUE(told.endsWith(u". Look again before you try again."_s)) << told.toStdString();
+            EXPECT_FALSE(told.contains(u" not "_s + a.notDone.section(u" not "_s, 1))) << told.toStdString();
+            EXPECT_FALSE(told.contains(u"Try again."_s) || told.contains(u"[the answer"_s)) << told.toStdString();
+        }
+        // The site refused, or could not be reached: nothing was done, and the words say so.
+        EXPECT_EQ(a.words(failureWords(refused(403, {}))),
+                  a.notDone + u": You do not have permission to do this on the site (status 403)."_s);
+        EXPECT_EQ(a.words(failureWords(unreachable)),
+                  a.notDone + u": The site could not be reached. Check the network connection and try again."_s);
+    }
+    // Each says which action is not known.
+    EXPECT_EQ(sprintNotCreated(failureWords(late)),
+              u"The site did not answer, so it is not known whether the sprint was created. Look again before you try again."_s);
+    EXPECT_EQ(ideaFieldNotChanged(late.toText()),
+              u"The site did not answer, so it is not known whether the idea's field was changed. Look again before you try again."_s);
+    // Nothing back from a write that never went out: it was not made.
+    EXPECT_EQ(favouriteNotChanged(noAnswerWords(false)), u"The favourite was not changed: The request failed. Try again."_s);
+    // Without the mark, the same kinds of failure are a read's: told as they came.
+    late.answerLost = false;
+    EXPECT_EQ(failureWords(late), u"The site did not answer in time. Try again."_s);
+    EXPECT_FALSE(tellsLostAnswer(failureWords(late)));
+}
+
 TEST(FailureWordsTest, aRefusalCarriesItsStatusAndTheTextsOfEachField)
 {
     const ApiFailure failure =

@@ -100,8 +100,9 @@ TEST_F(OnceOnlyWritesTest, aWriteWhoseConnectionClosesUnansweredIsSentOnceAndIts
         const auto &failure = std::get<ApiFailure>(result);
         EXPECT_TRUE(failure.answerLost);
         EXPECT_TRUE(isAnswerLost(failure.toText())) << failure.toText().toStdString();
-        // The words name a closed connection, never a refusal or a success.
-        EXPECT_EQ(failureWords(failure.toText()), failureWords(u"SocketException: Connection closed"_qs));
+        // The words say the outcome is not known, never a refusal or a success.
+        EXPECT_EQ(failureWords(failure.toText()), answerLostWords());
+        EXPECT_EQ(failureWords(failure), answerLostWords());
     }
 
     // A read may be sent again: its outcome changes nothing on the site.

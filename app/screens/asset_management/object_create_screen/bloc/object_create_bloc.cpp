@@ -463,7 +463,8 @@ QCoro::Task<> ObjectCreateBloc::onCreate(CreateObject, Emit emitter)
         } else {
             // The form stays open with what was typed, and says why the site refused it.
             const QString cannot = text(u"cannotEditObject"_s, u"Cannot Edit object"_s);
-            toast(failure.isEmpty() ? cannot : cannot + u": "_s + failure);
+            // A lost answer is told as not known: the site may hold the edit.
+            toast(network::actionFailed(cannot, failure));
         }
         co_return;
     }

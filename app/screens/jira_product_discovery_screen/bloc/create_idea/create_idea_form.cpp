@@ -3,6 +3,7 @@
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/jpd/jpd_api_calls.h"
@@ -105,10 +106,13 @@ QCoro::Task<bool> JpdCreateIdeaForm::submit(QString summary)
     Q_EMIT changed();
     QString failure;
     bool ok = false;
+    const lost_answer::WriteWatch watch(u"/issue"_s);
     try {
         const qint64 typeId = ideaTypeIdOf(m_types);
         const auto response = co_await network::JpdApiCalls::createNewJPDIdea(typeId, m_projectId, summary);
-        if (!response)
+        if (!response && watch.answerLost())
+            failure = network::answerLostWords();
+        else if (!response)
             failure = translated(u"jpdNoConnection"_s, u"No connection to the site. Check the network and try again."_s);
         else if (response->statusCode >= 200 && response->statusCode < 300)
             ok = true;
@@ -121,7 +125,11 @@ QCoro::Task<bool> JpdCreateIdeaForm::submit(QString summary)
         co_return false;
     m_creating = false;
     Q_EMIT changed();
-    if (!ok && m_showFailure)
+    // The request may have reached the site: it may hold the idea, so
+    // nothing says it was not created.
+    if (!ok && m_showFailure && network::tellsLostAnswer(failure))
+        m_showFailure(translated(u"somethingWentWrong"_s, u"Oops! Something went wrong"_s), network::issueNotCreated(failure));
+    else if (!ok && m_showFailure)
         m_showFailure(translated(u"ideaCouldntBeCreated"_s, u"Oops! Idea couldn't be created"_s), failure);
     co_return ok;
 }

@@ -3,10 +3,11 @@
 #include "app/analytics/analytics_manager.h"
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/coro.h"
 #include "app/app_util/navigation/app_navigator.h"
 #include "app/network/app_service/failure_words.h"
-#include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/screens/jira_product_discovery_screen/bloc/idea_edit/idea_edit_write.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 #include "app/screens/jira_product_discovery_screen/field_widget/jpd_field_presenter.h"
@@ -68,6 +69,7 @@ JpdEditIssueSheet::JpdEditIssueSheet(JiraProductDiscoveryBloc *bloc, QString ide
     m_startBody = m_state.updateBody();
     m_maxWidth = bloc && bloc->isWide() ? 640 : 0;
     m_showFailure = [](QString title, QString text) { CommonFunctions::alertDialogForAdvanced(title, text, {}); };
+    m_showToast = [](QString text) { CommonFunctions::showToast(text); };
 }
 
 QString JpdEditIssueSheet::title() const
@@ -128,6 +130,12 @@ void JpdEditIssueSheet::tapRow(int index)
 
 void JpdEditIssueSheet::report(const QVariant &value) { m_state.setNewValue(value); }
 
+void JpdEditIssueSheet::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
+}
+
 bool JpdEditIssueSheet::holdsChanges() const { return m_state.updateBody() != m_startBody; }
 
 void JpdEditIssueSheet::done()
@@ -152,27 +160,27 @@ QCoro::Task<bool> JpdEditIssueSheet::save()
     auto self = guard(this);
     m_saving = true;
     Q_EMIT changed();
-    std::optional<int> status;
-    QString failure;
-    try {
-        const json::JsonValue body = m_state.updateBody();
-        const QString label = u"Edit Jira Product Discovery Ticket"_s;
-        status = co_await network::IssuesApiCalls::updateIssue(m_ideaKey, body, label);
-        if (!status)
-            failure = m_texts.noConnection;
-    } catch (const network::CallbackError &e) {
-        failure = e.text();
-    } catch (const std::exception &e) {
-        failure = network::failureWords(QString::fromUtf8(e.what()));
-    }
+    const json::JsonValue body = m_state.updateBody();
+    const QString label = u"Edit Jira Product Discovery Ticket"_s;
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    m_wait = std::make_shared<lost_answer::WriteWait>();
+    auto sending = sendIdeaEdit(m_ideaKey, body, label, std::nullopt, m_wait);
+    const IdeaEditOutcome outcome = co_await std::move(sending);
     if (!self)
         co_return false;
+    m_wait.reset();
     m_saving = false;
     Q_EMIT changed();
-    if (status == 200)
+    if (outcome.held) {
+        // After a lost answer the words say the idea holds the change.
+        if (outcome.told && m_showToast)
+            m_showToast(*outcome.told);
         co_return true;
-    if (failure.isEmpty())
-        failure = m_texts.noConnection;
+    }
+    // The sheet keeps the choices; the dialog says why, or, after a lost
+    // answer, what the idea read back holds.
+    const QString failure = outcome.told ? *outcome.told : outcome.reason.isEmpty() ? m_texts.noConnection : outcome.reason;
     if (m_showFailure)
         m_showFailure(m_texts.somethingWentWrong, failure);
     co_return false;

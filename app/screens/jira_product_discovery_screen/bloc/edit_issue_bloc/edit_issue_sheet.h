@@ -16,6 +16,11 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
+
+namespace orvane::lost_answer {
+class WriteWait;
+}
 
 namespace orvane::jpd_screen {
 
@@ -72,6 +77,9 @@ public:
     const EditIssueWorkingState &state() const { return m_state; }
     // Where the failure dialog goes; the app's alert by default.
     void setShowFailure(ShowFailure show) { m_showFailure = std::move(show); }
+    // Where the words after a stopped wait or a lost answer that the idea
+    // holds go; the app's toast by default.
+    void setShowToast(std::function<void(QString)> show) { m_showToast = std::move(show); }
     void setTexts(EditIssueSheetTexts texts) { m_texts = std::move(texts); }
 
     Q_INVOKABLE void search(const QString &text);
@@ -80,6 +88,9 @@ public:
     Q_INVOKABLE void report(const QVariant &value);
     // Done: ignored while saving; `saved` follows a save Jira took.
     Q_INVOKABLE void done();
+    // Cancel on the notice of a save still waiting: the wait ends (the
+    // request goes on) and the idea is read back.
+    Q_INVOKABLE void stopWaiting();
     // Whether what the sheet would send differs from the field's value when
     // it opened (a tapped row or a reported value the user has not saved).
     Q_INVOKABLE bool holdsChanges() const;
@@ -101,7 +112,10 @@ private:
     json::JsonValue m_startBody;
     EditIssueSheetTexts m_texts;
     ShowFailure m_showFailure;
+    std::function<void(QString)> m_showToast;
     bool m_saving = false;
+    // The wait of the save under way, for Cancel.
+    std::shared_ptr<lost_answer::WriteWait> m_wait;
     qreal m_maxWidth = 0;
 };
 

@@ -1,12 +1,13 @@
 // Archiving and restoring ideas, and the look-ups that start the status editor.
 
 #include "app/network/app_service/active_account.h"
-#include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/network/extensions/jpd/jpd_api_calls.h"
 #include "app/network/jira_product_discovery_responses/jpd_members.h"
 #include "app/screens/jira_product_discovery_screen/bloc/get_data_bloc/get_data_bloc_extension.h"
+#include "app/screens/jira_product_discovery_screen/bloc/idea_edit/idea_edit_write.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jira_product_discovery_bloc.h"
 
+#include <QJsonObject>
 #include <QTimeZone>
 
 #include "app/network/app_service/failure_words.h"
@@ -172,19 +173,22 @@ QCoro::Task<> JiraProductDiscoveryBloc::changeArchiveState(QString ideaKey, bool
     body.add("fields", std::move(fields));
     const json::JsonValue update = std::move(body).build();
 
-    std::optional<int> updated;
-    QString failure = m_texts.requestFailed;
-    try {
-        updated = co_await network::IssuesApiCalls::updateIssue(ideaKey, update, u"Jira Product Discovery"_qs);
-    } catch (const network::CallbackError &e) {
-        failure = network::failureWords(e.text());
-    } catch (const std::exception &e) {
-        failure = network::failureWords(QString::fromUtf8(e.what()));
-    }
+    // A lost answer is settled by the archived field read back: the stamp
+    // may come back in another form than it was sent.
+    QJsonObject archivedOnly;
+    archivedOnly.insert(archivedKey, archive ? QJsonValue(QJsonObject{{u"id"_qs, *optionId}}) : QJsonValue(QJsonValue::Null));
+    const QJsonObject sent{{u"fields"_qs, archivedOnly}};
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto sending = sendIdeaEdit(ideaKey, update, u"Jira Product Discovery"_qs, sent);
+    const IdeaEditOutcome outcome = co_await std::move(sending);
     if (!self)
         co_return;
-    if (updated != 200) {
-        m_services.showToast(m_texts.archiveFieldsFailed + failure);
+    if (!outcome.held) {
+        m_services.showToast(outcome.told ? *outcome.told
+                                          : network::failureWithReason(
+                                                m_texts.archiveFieldsFailed.trimmed(),
+                                                outcome.reason.isEmpty() ? m_texts.requestFailed : outcome.reason));
         co_await reloadArchiveState(ideaKey);
         if (!self)
             co_return;

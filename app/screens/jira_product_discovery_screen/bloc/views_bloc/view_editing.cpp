@@ -82,13 +82,14 @@ EditTarget targetOf(JpdBoardState &board, const QString &id)
 QCoro::Task<std::optional<QString>> sendSectionName(QString name, QString sectionId)
 {
     std::optional<network::ApiResponse> answer;
+    const lost_answer::WriteWatch watch = gatewayWrite();
     try {
         answer = co_await network::JpdApiCalls::updateJPDViewSet(name, sectionId);
     } catch (const std::exception &e) {
         qCWarning(lcJpd) << "a section rename failed:" << e.what();
         co_return network::failureWords(QString::fromUtf8(e.what()));
     }
-    auto refusal = gatewayRefusal(answer);
+    auto refusal = gatewayRefusal(answer, &watch);
     if (refusal)
         qCWarning(lcJpd) << "a section rename was refused:" << (answer ? answer->statusCode : 0);
     co_return refusal;
@@ -124,9 +125,10 @@ QCoro::Task<> JiraProductDiscoveryBloc::editTargetView(std::shared_ptr<polaris::
         } else {
             // The picker shows the new name only once the site holds it.
             std::optional<network::ApiResponse> answer;
+            const lost_answer::WriteWatch watch = gatewayWrite();
             try {
                 answer = co_await network::JpdApiCalls::updateJPDView(payload, viewId);
-                refusal = gatewayRefusal(answer);
+                refusal = gatewayRefusal(answer, &watch);
             } catch (const std::exception &e) {
                 refusal = network::failureWords(QString::fromUtf8(e.what()));
             }
@@ -135,7 +137,7 @@ QCoro::Task<> JiraProductDiscoveryBloc::editTargetView(std::shared_ptr<polaris::
         }
         if (refusal) {
             qCWarning(lcJpd) << "a view edit was refused";
-            m_services.showToast(refusedText + *refusal);
+            m_services.showToast(network::failureWithReason(refusedText.trimmed(), *refusal));
         } else {
             forEachView(m_board, viewId, change);
         }
@@ -209,7 +211,7 @@ QCoro::Task<> JiraProductDiscoveryBloc::onEditView(EditView e, EmitterT emitter)
                 if (!self)
                     co_return;
                 if (refusal)
-                    m_services.showToast(m_texts.viewNotRenamed + *refusal);
+                    m_services.showToast(network::failureWithReason(m_texts.viewNotRenamed.trimmed(), *refusal));
                 else
                     forEachSection(m_board, e.id, [&](polaris::ViewSetsViewsets &section) { section.name = name; });
                 JpdFlowRequest picker;

@@ -39,20 +39,23 @@ std::optional<json::JsonValue> createdNode(const json::JsonValue &answer, std::s
 }
 
 // Why the create answer holds no new entry, in words.
-QString createRefusal(const std::optional<json::JsonValue> &answer)
+QString createRefusal(const std::optional<json::JsonValue> &answer, const lost_answer::WriteWatch &watch)
 {
     if (!answer)
-        return network::failureWords(QString());
+        return network::noAnswerWords(watch.answerLost());
     const QString words = network::jiraErrorText(answer->serialize());
     return words.isEmpty() ? network::failureWords(QString()) : words;
 }
 
 } // namespace
 
-std::optional<QString> gatewayRefusal(const std::optional<network::ApiResponse> &answer)
+lost_answer::WriteWatch gatewayWrite() { return lost_answer::WriteWatch(u"/gateway/api/graphql"_s); }
+
+std::optional<QString> gatewayRefusal(const std::optional<network::ApiResponse> &answer,
+                                      const lost_answer::WriteWatch *watch)
 {
     if (!answer)
-        return network::failureWords(QString());
+        return network::noAnswerWords(watch && watch->answerLost());
     if (answer->statusCode < 200 || answer->statusCode > 299)
         return network::failureWords(QVariant::fromValue(*answer));
     // The gateway answers 200 with "errors" when it refuses a mutation.
@@ -133,9 +136,10 @@ QCoro::Task<> JiraProductDiscoveryBloc::sendViewUpdates(QString viewId)
         json::JsonValue payload = std::move(*it->waiting);
         it->waiting.reset();
         std::optional<QString> refusal;
+        const lost_answer::WriteWatch watch = gatewayWrite();
         try {
             const auto answer = co_await JpdApiCalls::updateJPDView(payload, viewId);
-            refusal = gatewayRefusal(answer);
+            refusal = gatewayRefusal(answer, &watch);
             if (refusal)
                 qCWarning(lcJpd) << "a view update was refused:" << (answer ? answer->statusCode : 0);
         } catch (const std::exception &e) {
@@ -143,7 +147,7 @@ QCoro::Task<> JiraProductDiscoveryBloc::sendViewUpdates(QString viewId)
             refusal = network::failureWords(QString::fromUtf8(e.what()));
         }
         if (self && refusal)
-            m_services.showToast(m_texts.viewNotSaved + *refusal);
+            m_services.showToast(network::failureWithReason(m_texts.viewNotSaved.trimmed(), *refusal));
     }
 }
 
@@ -152,6 +156,7 @@ QCoro::Task<> JiraProductDiscoveryBloc::onCreateNewView(CreateNewView e, Emitter
     auto self = guard(this);
     emitter(loaded(true));
     if (e.viewKind == JiraProductDiscoveryViewEnum::section) {
+        const lost_answer::WriteWatch watch = gatewayWrite();
         const auto answer = co_await JpdApiCalls::createJPDViewSet(e.viewSetId);
         if (!self)
             co_return;
@@ -172,9 +177,10 @@ QCoro::Task<> JiraProductDiscoveryBloc::onCreateNewView(CreateNewView e, Emitter
             }
         } else if (!node) {
             qCWarning(lcJpd) << "the new section's answer has no node";
-            m_services.showToast(m_texts.sectionNotCreated + createRefusal(answer));
+            m_services.showToast(network::failureWithReason(m_texts.sectionNotCreated.trimmed(), createRefusal(answer, watch)));
         }
     } else {
+        const lost_answer::WriteWatch watch = gatewayWrite();
         const auto answer =
             co_await JpdApiCalls::createJPDView(viewKindVisualizationType(e.viewKind), e.viewSetId);
         if (!self)
@@ -198,7 +204,7 @@ QCoro::Task<> JiraProductDiscoveryBloc::onCreateNewView(CreateNewView e, Emitter
             }
         } else if (!node) {
             qCWarning(lcJpd) << "the new view's answer has no node";
-            m_services.showToast(m_texts.viewNotCreated + createRefusal(answer));
+            m_services.showToast(network::failureWithReason(m_texts.viewNotCreated.trimmed(), createRefusal(answer, watch)));
         }
     }
     JpdFlowRequest picker;

@@ -6,6 +6,7 @@
 // that carry the view's chosen filter values, sort order and group-by field.
 // Each reader takes the answer as it came and writes only its own fields.
 
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/network/app_service/api_types.h"
 #include "app/screens/jira_product_discovery_screen/bloc/jpd_board_state.h"
 
@@ -13,9 +14,14 @@
 
 namespace orvane::jpd_screen {
 
+// A watch on the Product Discovery gateway, taken before a mutation is sent.
+lost_answer::WriteWatch gatewayWrite();
 // Why a Product Discovery mutation was refused, in words (an error status, an
 // "errors" member of a 200 answer, or no answer at all); none when it was taken.
-std::optional<QString> gatewayRefusal(const std::optional<network::ApiResponse> &answer);
+// With the watch taken before it: no answer after the request may have reached
+// the site is told as not known.
+std::optional<QString> gatewayRefusal(const std::optional<network::ApiResponse> &answer,
+                                      const lost_answer::WriteWatch *watch = nullptr);
 
 // The fixed texts the configuration is read by.
 inline constexpr char16_t kSingleIssueSet[] = u"Single Issue";

@@ -8,6 +8,7 @@
 #include "app/network/app_service/failure_words.h"
 #include "app/network/extensions/comments/comments_api_calls.h"
 #include "app/network/extensions/issues/issues_api_calls.h"
+#include "app/network/extensions/sprints/sprints_api_calls.h"
 #include "app/network/extensions/transitions/transitions_api_calls.h"
 #include "app/network/extensions/worklogs/worklogs_api_calls.h"
 
@@ -79,6 +80,10 @@ const QList<TransportVerbCase> kTransportVerbs = {
              return transportWordsOf(e);
          }
      }},
+    {"sprint create", "POST", "/rest/greenhopper/1.0/sprint/5",
+     [] { return transportFailedWords(SprintsApiCalls::setSprint("5", std::nullopt, std::nullopt, "Sprint 9", std::nullopt)); }},
+    {"sprint delete", "DELETE", "/rest/greenhopper/1.0/sprint/12",
+     [] { return transportFailedWords(SprintsApiCalls::deleteSprint("12")); }},
     {"work log delete", "DELETE", "/rest/api/2/issue/SD-7/worklog/300",
      [] {
          try {
@@ -119,7 +124,14 @@ TEST_F(TransportFailuresTest, everyVerbBringsTheCauseOfItsFailureToTheCaller)
             useSite(false);
 
             const QString words = verb.wordsReaching();
-            EXPECT_TRUE(words.contains(QString::fromUtf8(fault.mustSay))) << words.toStdString();
+            // A write that got no answer may have been made: told as not known.
+            // (A DELETE whose wait ran out is not seen as sent by the network
+            // layer, which tells it as a time-out.)
+            const QByteArrayView method(verb.method);
+            const bool lostWrite = fault.status == 0 && method != "GET" && (fault.drop || method != "DELETE");
+            const QString mustSay = lostWrite ? QStringLiteral("not known whether the request was carried out")
+                                              : QString::fromUtf8(fault.mustSay);
+            EXPECT_TRUE(words.contains(mustSay)) << words.toStdString();
             EXPECT_FALSE(words.contains(QStringLiteral("request failed"))) << words.toStdString();
             EXPECT_FALSE(words.contains(QStringLiteral("Operation canceled"))) << words.toStdString();
             EXPECT_FALSE(jira->requests().isEmpty()) << "the call never reached the site";

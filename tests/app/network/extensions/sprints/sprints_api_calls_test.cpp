@@ -153,7 +153,7 @@ TEST_F(SprintsApiCallsTest, deleteRaisesJiraTextAndStartReportsStatus)
         const char *error;
     } cases[] = {
         {400, R"({"errorMessages":["Sprint is active","Close it first"]})", "Sprint is active, Close it first"},
-        {403, R"(plain refusal)", "plain refusal"},
+        {403, R"(plain refusal)", "You do not have permission to do this on the site (status 403)."},
     };
     for (const auto &c : cases) {
         jira.setRoutes({Route::json("DELETE", "/rest/greenhopper/1.0/sprint/77", c.status, c.body)});

@@ -4,6 +4,7 @@
 // boolean tick box, the card refresh after a status change, the card options
 // and the pinned-field count.
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/screens/jira_product_discovery_screen/bloc/create_idea/create_idea_form.h"
 #include "app/screens/jira_product_discovery_screen/bloc/edit_issue_bloc/edit_issue_sheet.h"
 #include "app/screens/jira_product_discovery_screen/bloc/edit_status_bloc/edit_status_bloc_extensions.h"
@@ -339,11 +340,22 @@ TEST_F(JpdEditRestTest, createSendsTheLevelZeroTypeAndReportsARefusal)
     EXPECT_FALSE(dialogs.first().contains(u"<html>"_s));
     dialogs.clear();
 
+    // The connection closes once the request is sent: the site may hold the
+    // idea, and the words never say it was not created.
+    Route lost = Route::json(u"POST"_s, u"/rest/api/3/issue"_s, 201, R"({"id": "10301", "key": "IDEA-14"})");
+    lost.drop = true;
+    jira.setRoutes({lost});
+    EXPECT_FALSE(runTask(form.submit(u"Z"_s), std::chrono::seconds(60)));
+    EXPECT_EQ(dialogs, QStringList{u"Oops! Something went wrong | The site did not answer, so it is not known whether the issue "
+                                   u"was created. Look again before you try again."_s});
+    EXPECT_FALSE(form.creating());
+    dialogs.clear();
+
     JpdCreateIdeaForm broken(types({{"abc", 0}}), 10100);
     broken.setShowFailure([this](QString title, QString text) { dialogs << title + u" | "_s + text; });
     EXPECT_FALSE(runTask(broken.submit(u"X"_s)));
     EXPECT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/3/issue"_s).size(), 3) << "nothing sent for a broken type id";
+    EXPECT_EQ(requests(u"POST"_s, u"/rest/api/3/issue"_s).size(), 4) << "nothing sent for a broken type id";
 }
 
 TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
@@ -404,6 +416,114 @@ TEST_F(JpdEditRestTest, theTickBoxSendsTheOtherValueAndReplacesTheCardInPlace)
     ASSERT_EQ(toasts.size(), 3);
     EXPECT_EQ(toasts.last(), u"The idea's field was not changed: x: no"_s);
     EXPECT_FALSE(toggle.busy());
+}
+
+// A tick whose answer was lost may be held by the site: the idea is read
+// back, and the box, the card and the words follow what it holds. One press
+// sends one write.
+TEST_F(JpdEditRestTest, aTickWhoseAnswerIsLostFollowsWhatTheIdeaReadBackHolds)
+{
+    const struct {
+        const char *name;
+        int readStatus;
+        const char *readBody;
+        bool held;
+        QString words;
+    } cases[] = {
+        {"held", 200, R"({"key": "IDEA-2", "fields": {"customfield_10107": 1}})", true,
+         u"The site did not answer, but it holds your changes."_s},
+        {"not held", 200, R"({"key": "IDEA-2", "fields": {"customfield_10107": 0}})", false,
+         u"The site did not answer, and it does not hold your changes. Save them again."_s},
+        {"read back failed", 500, R"({"errorMessages": ["Down"]})", false,
+         u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route lost = Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-2"_s, 204, {});
+        lost.drop = true;
+        jira.setRoutes({lost, Route::json(u"GET"_s, u"/rest/api/2/issue/IDEA-2"_s, c.readStatus, c.readBody)});
+        jira.clearRequests();
+        toasts.clear();
+
+        JpdBlocServices services;
+        services.texts = JpdBlocTexts{};
+        services.showToast = [](QString) {};
+        JiraProductDiscoveryBloc bloc(services);
+        const ProjectField flag = field(kBoolean);
+        JpdBoardState &board = bloc.board();
+        board.projectFields = {flag};
+        board.searchedCards = {card(u"IDEA-2"_s, u"b"_s, {{flag, "0"}})};
+        board.allCards = board.searchedCards;
+        board.shownCards = board.searchedCards;
+        JpdBooleanToggle toggle;
+        toggle.setShowToast([this](QString text) { toasts << text; });
+        toggle.setBloc(&bloc);
+        toggle.setProperty("ideaKey", u"IDEA-2"_s);
+        toggle.setProperty("fieldKey", u"customfield_10107"_s);
+        toggle.setValue(0);
+
+        EXPECT_EQ(runTask(toggle.send(), std::chrono::seconds(60)), c.held);
+        EXPECT_EQ(requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-2"_s).size(), 1) << "one press, one write";
+        const auto reads = requests(u"GET"_s, u"/rest/api/2/issue/IDEA-2"_s);
+        ASSERT_EQ(reads.size(), 1) << "the idea is read back once";
+        EXPECT_TRUE(reads.first().query.contains(u"fields=customfield_10107"_s)) << reads.first().query.toStdString();
+        EXPECT_EQ(toasts, QStringList{c.words});
+        EXPECT_FALSE(toasts.first().contains(u"was not"_s));
+        EXPECT_EQ(toggle.tickValue(), c.held ? 1 : 0);
+        EXPECT_EQ(board.searchedCards.first()->entries.first().value, doc(c.held ? "1.0" : "0"));
+        EXPECT_FALSE(toggle.busy());
+    }
+}
+
+// A save of the edit sheet that waits offers Cancel: Cancel ends the wait,
+// not the request, and the idea read back tells what the site holds. The
+// sheet closes only when the idea holds the choice, and the late answer
+// reaches the idea's views.
+TEST_F(JpdEditRestTest, aSaveThatWaitsIsStoppedAndToldByTheIdeaReadBack)
+{
+    const struct {
+        const char *name;
+        const char *readBody;
+        bool closes;
+        QString words;
+    } cases[] = {
+        {"held", R"({"key": "IDEA-7", "fields": {"customfield_10101": {"id": "10203", "value": "Later"}}})", true,
+         u"The site did not answer, but it holds your changes."_s},
+        {"not yet held", R"({"key": "IDEA-7", "fields": {"customfield_10101": {"id": "10201", "value": "Now"}}})", false,
+         u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment before you try again."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow = Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 204, {});
+        slow.delayMs = 800;
+        jira.setRoutes({slow, Route::json(u"GET"_s, u"/rest/api/2/issue/IDEA-7"_s, 200, c.readBody)});
+        jira.clearRequests();
+        dialogs.clear();
+        auto sheet = sheetFor(kRoadmap, R"({"id": "10201"})");
+        QStringList told;
+        sheet->setShowToast([&told](QString text) { told << text; });
+        QSignalSpy saved(sheet.get(), &JpdEditIssueSheet::saved);
+        QSignalSpy heard(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        sheet->tapRow(jpdEditRowOf(sheet->state(), u"Later"_s));
+        sheet->done();
+        ASSERT_TRUE(waitUntil([&] { return requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size() == 1; }));
+        EXPECT_TRUE(sheet->saving());
+        sheet->done(); // a second press while it waits sends nothing
+        sheet->stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !sheet->saving(); }));
+        if (c.closes) {
+            EXPECT_EQ(told, QStringList{c.words});
+            EXPECT_TRUE(dialogs.isEmpty());
+        } else {
+            EXPECT_TRUE(told.isEmpty());
+            EXPECT_EQ(dialogs, QStringList{u"Oops! Something went wrong | "_s + c.words});
+        }
+        EXPECT_EQ(saved.size(), c.closes ? 1 : 0);
+        EXPECT_EQ(checkedLabels(sheet->state()), QStringList{u"Later"_s}) << "the choice stays";
+        // The late answer: the idea's views hear of it.
+        ASSERT_TRUE(waitUntil([&] { return !heard.isEmpty(); }));
+        EXPECT_EQ(requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size(), 1) << "one press, one write";
+    }
 }
 
 // ---- the status refresh, the card options and the pinned count ----
@@ -584,6 +704,31 @@ TEST_F(JpdEditRestTest, intervalOkWithoutARangeOrARefusalKeepsTheDialog)
     EXPECT_TRUE(runTask(dialog.save()));
     EXPECT_EQ(jpdEditParsed(jira.requests().last().body),
               doc(R"({"fields": {"customfield_10106": "{\"start\":\"2024-03-05\",\"end\":\"2024-03-05\"}"}})"));
+}
+
+// The interval dialog's save that waits: Cancel ends the wait, the idea read
+// back holds the range, and the dialog closes saying so.
+TEST_F(JpdEditRestTest, anIntervalSaveThatWaitsIsStoppedAndClosesWhenTheIdeaHoldsIt)
+{
+    const ProjectField interval = field(R"({"key": "customfield_10106", "name": "Target quarter", "type": "jira.polaris:interval"})");
+    Route slow = Route::json(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s, 204, {});
+    slow.delayMs = 800;
+    jira.setRoutes({slow, Route::json(u"GET"_s, u"/rest/api/2/issue/IDEA-7"_s, 200,
+                                      R"({"key": "IDEA-7", "fields": {"customfield_10106": "{\"start\":\"2024-03-05\",\"end\":\"2024-03-05\"}"}})")});
+    JpdIntervalDialog dialog(u"IDEA-7"_s, interval, QDate(2024, 6, 15));
+    QStringList told;
+    dialog.setShowFailure([&told](QString text) { told << text; });
+    QSignalSpy saved(&dialog, &JpdIntervalDialog::saved);
+    dialog.tapDay(QDate(2024, 3, 5));
+    dialog.ok();
+    ASSERT_TRUE(waitUntil([&] { return requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size() == 1; }));
+    EXPECT_TRUE(dialog.saving());
+    dialog.stopWaiting();
+    ASSERT_TRUE(waitUntil([&] { return !saved.isEmpty(); }));
+    EXPECT_EQ(told, QStringList{u"The site did not answer, but it holds your changes."_s});
+    EXPECT_FALSE(dialog.saving());
+    spin(1000);
+    EXPECT_EQ(requests(u"PUT"_s, u"/rest/api/2/issue/IDEA-7"_s).size(), 1) << "one press, one write";
 }
 
 } // namespace jpd_edit_test

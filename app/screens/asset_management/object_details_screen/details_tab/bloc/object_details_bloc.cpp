@@ -548,7 +548,9 @@ QCoro::Task<> ObjectDetailsBloc::upload(QStringList paths)
             co_return;
     }
     if (!failures.isEmpty())
-        tell(translated(u"cannotUploadAttachment"_s, u"Cannot upload the attachment"_s) + u": "_s + failures.join(u"; "_s));
+        // A lost answer is told as not known: the site may hold the file.
+        tell(network::actionFailed(translated(u"cannotUploadAttachment"_s, u"Cannot upload the attachment"_s),
+                                   failures.join(u"; "_s)));
     add(UploadAssetAttachment{});
 }
 
@@ -619,7 +621,7 @@ QCoro::Task<> ObjectDetailsBloc::onDeleteAttachment(DeleteAttachment event, Emit
     } catch (const std::exception &e) {
         if (!self)
             co_return;
-        tell(translated(u"cannotDeleteAttachment"_s, u"Cannot delete the attachment"_s) + u": "_s + errorText(e));
+        tell(network::actionFailed(translated(u"cannotDeleteAttachment"_s, u"Cannot delete the attachment"_s), errorText(e)));
     }
     if (!self)
         co_return;
