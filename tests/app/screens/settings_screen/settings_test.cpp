@@ -362,6 +362,64 @@ TEST_F(SettingsTest, ProfileChangeWithoutAnAnswerIsReadBackBeforeItIsTold)
     }
 }
 
+// Cancel on a change that waits: the site's user is read back and told as it
+// is (one not holding the change yet may still take it: not known, not
+// refused); the site's answer after the stop is taken by the account and told
+// once, unless the read-back already found the change. One PUT each time.
+TEST_F(SettingsTest, ProfileChangeWhoseWaitIsStoppedIsReadBackAndItsLateAnswerTaken)
+{
+    struct Case {
+        const char *name;
+        QByteArray readBack;
+        QStringList states; // after the stop, then after the late answer
+        const char *accountAfterStop;
+    };
+    // The not-held case first: the account starts with its old name.
+    const Case cases[] = {
+        {"not yet held", R"({"name":"dana","displayName":"Dana Mercer","emailAddress":"dana@example.com"})",
+         {u"UpdatedEditProfileError"_s, u"UpdatedEditProfile"_s}, "Dana Mercer"},
+        {"held at once", R"({"name":"dana","displayName":"New Name","emailAddress":"new@example.com"})",
+         {u"UpdatedEditProfile"_s}, "New Name"},
+    };
+    signIn(accountRow(jira.httpUrl(), u"dana"_s));
+    EditProfileBloc *bloc = BlocRegistry::instance()->editProfileBloc();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow = Route::json("PUT", "/rest/api/2/myself", 200, R"({"name":"dana"})");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, Route::json("GET", "/rest/api/2/myself", 200, c.readBack)});
+        jira.clearRequests();
+        QStringList states;
+        auto seen = QObject::connect(bloc, &bloc::BlocBase::stateChanged, bloc, [&] {
+            const QString kind = stateKind(bloc);
+            if (kind == u"UpdatedEditProfile"_s || kind == u"UpdatedEditProfileError"_s)
+                states << kind;
+        });
+        bloc->requestEditProfile(u"new@example.com"_s, u"New Name"_s, u"hunter2-secret"_s);
+        ASSERT_TRUE(waitUntil([&] { return bloc->waiting() && !jira.requests().isEmpty(); }));
+        bloc->stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !states.isEmpty(); }));
+        EXPECT_FALSE(bloc->waiting());
+        EXPECT_EQ(AppBlocValues::currentUser()->displayName, QString::fromUtf8(c.accountAfterStop));
+        if (states.first() == u"UpdatedEditProfileError"_s) {
+            EXPECT_TRUE(bloc->stateMap().value(u"unknown"_s).toBool()) << "not told as refused";
+            EXPECT_TRUE(bloc->stateMap().value(u"error"_s).toString().startsWith(u"You stopped waiting"_s))
+                << bloc->stateMap().value(u"error"_s).toString().toStdString();
+        }
+        ASSERT_TRUE(waitUntil([&] { return states.size() == c.states.size(); }, std::chrono::seconds(10)));
+        spin(c.states.size() == 1 ? 1800 : 100); // a late answer of a told change adds nothing
+        QObject::disconnect(seen);
+        EXPECT_EQ(states, c.states);
+        EXPECT_EQ(bloc->stateMap().value(u"late"_s).toBool(), c.states.size() == 2);
+        EXPECT_EQ(AppBlocValues::currentUser()->displayName, u"New Name"_s);
+        EXPECT_EQ(AppBlocValues::currentUser()->emailAddress, u"new@example.com"_s);
+        int puts = 0;
+        for (const auto &r : jira.requests())
+            puts += r.method == u"PUT"_s;
+        EXPECT_EQ(puts, 1) << "one press, one write";
+    }
+}
+
 // ---- pages ----
 
 class SettingsPagesTest : public SettingsTest
