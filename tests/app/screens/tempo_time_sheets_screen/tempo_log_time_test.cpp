@@ -3,6 +3,7 @@
 // bodies and answers.
 
 #include "tests/app/network/repositories/request_pin_support.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/screens/tempo_time_sheets_screen/issue_picker/bloc/issue_picker_groups.h"
@@ -12,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 using namespace orvane;
@@ -689,6 +691,57 @@ TEST_F(TempoLogTimeTest, aSaveWhoseWaitIsStoppedIsToldByWhatTempoHoldsAndThenByI
         EXPECT_FALSE(form.waiting());
         EXPECT_EQ(writes(), 1) << "one press, one write";
     }
+}
+
+// On the page: an edit still waiting after 3 s offers Cancel below the form;
+// a click on it says what Tempo holds and the page stays with the typed time.
+TEST_F(TempoLogTimeTest, theFormsCancelOnAWaitingSaveKeepsThePageAndItsValues)
+{
+    useAccount(false);
+    Route slow = Route::json(u"PUT"_s, u"/rest/tempo-timesheets/4/worklogs/901/"_s, 200, "{}");
+    slow.delayMs = 6000;
+    jira.setRoutes({
+        Route::json(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, 404, "{}"),
+        favorites("[]"),
+        preference("{}", 500),
+        Route::json(u"GET"_s, u"/rest/tempo-core/1/work-attribute"_s, 200, "[]"),
+        Route::json(u"GET"_s, u"/rest/api/2/mypermissions/"_s, 500, "{}"),
+        slow,
+        Route::json(u"GET"_s, u"/rest/tempo-timesheets/4/worklogs/901"_s, 200,
+                    R"({"tempoWorklogId":901,"timeSpentSeconds":3600,"started":"2024-05-06 10:00:00.000","comment":""})"),
+    });
+    NavigatorHarness h(QSize(900, 800));
+    ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
+    const QVariantMap workLog{{u"tempoWorklogId"_s, 901}, {u"timeSpentSeconds"_s, 3600}, {u"started"_s, u"2024-05-06 10:00:00.000"_s},
+                              {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"id"_s, 10001}}}};
+    h.navigator()->pushRoute(QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/log_time/view/LogTempoTimeScreen.qml"_s),
+                             {{u"workLog"_s, workLog}});
+    ASSERT_TRUE(h.waitForItem(u"logTempoTimeForm"_s));
+    h.waitIdle();
+    QQuickItem *screen = h.item(u"logTempoTimeScreen"_s);
+    ASSERT_TRUE(screen);
+    auto *form = qobject_cast<LogTempoTimeForm *>(screen->property("form").value<QObject *>());
+    ASSERT_TRUE(form);
+    form->commitWorked(u"2h"_s);
+    ASSERT_TRUE(h.waitForItem(u"pageAction"_s));
+    h.click(h.item(u"pageAction"_s));
+    ASSERT_TRUE(h.waitForItem(u"logTempoTimeWaiting"_s)) << "the wait is shown after 3 s";
+    EXPECT_EQ(h.item(u"pageAction"_s), nullptr) << "no second save while it waits";
+    h.save(u"tempo_log_time_waiting"_s);
+    ASSERT_TRUE(h.item(u"logTempoTimeWaitCancel"_s));
+    h.click(h.item(u"logTempoTimeWaitCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return !form->busy(); }));
+    EXPECT_EQ(screen->property("lastMessage").toString(),
+              u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a "
+              "moment before you try again."_s);
+    EXPECT_EQ(h.item(u"logTempoTimeWaiting"_s), nullptr);
+    EXPECT_NE(h.item(u"logTempoTimeWorked"_s), nullptr) << "the page stays";
+    EXPECT_EQ(form->worked(), u"2h"_s);
+    h.save(u"tempo_log_time_wait_stopped"_s);
+    int puts = 0;
+    for (const auto &r : jira.requests())
+        puts += r.method == u"PUT"_s;
+    EXPECT_EQ(puts, 1) << "one press, one write";
 }
 
 TEST_F(TempoLogTimeTest, thePickerSearchesAndStarsFavourites)
