@@ -438,6 +438,62 @@ TEST_F(TwoPaneInputE2eTest, dataCenterPickingAnotherIssueAsksWhileACommentWaitsA
     EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s));
 }
 
+// A comment's edit that waits: its page stays with the typed text while the
+// site is slow, and after 3 s offers Cancel; Cancel reads the thread back,
+// which already holds the edit: the page closes, the words say so, the thread
+// shows the edited comment and the site holds it from one PUT.
+TEST_F(TwoPaneInputE2eTest, dataCenterAnEditThatWaitsKeepsItsTextAndCancelTellsWhatTheSiteHolds)
+{
+    const QString path = u"/rest/api/2/issue/DEMO-2/comment/10400"_s;
+    dataCenter.storeThenWait(u"PUT"_s, path, 20);
+    E2eDriver &d = startTwoPanes();
+    showComments(d, u"DEMO-2"_s);
+    d.waitFor(u"comment_10400"_s, 15000);
+    d.scrollIntoView(u"comment_10400"_s);
+    d.click(descendant(d.waitFor(u"comment_10400"_s), u"commentMenuButton"_s));
+    d.chooseMenuEntry(u"Edit"_s);
+    QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+    d.scrollIntoView(u"editCommentScreen"_s);
+    editScreen = d.waitFor(u"editCommentScreen"_s);
+    d.waitUntilStill();
+    typeInto(d, editScreen, u"Edited: "_s, true);
+    d.click(descendant(editScreen, u"toolbarSave"_s));
+    if (!d.waitFor(u"commentEditWaiting"_s, 15000)) {
+        d.saveScreenshot(u"no_edit_wait"_s);
+        FAIL() << "no wait notice on the edit";
+    }
+    editScreen = d.find(u"editCommentScreen"_s);
+    ASSERT_TRUE(editScreen) << "the edit's page left while it waits";
+    EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s)) << editorText(editScreen).toStdString();
+    d.saveScreenshot(u"comment_edit_waiting"_s);
+
+    d.click(u"commentEditWaitCancel"_s);
+    QString told;
+    EXPECT_TRUE(d.waitUntil([&] {
+        told = d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s) : QString();
+        return !told.isEmpty();
+    }, 15000));
+    EXPECT_EQ(told, u"The site did not answer, but it holds your change to the comment."_s);
+    EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 10000)) << "the site holds the edit: its page closes";
+    QString body;
+    for (const auto &c : dataCenter.read(u"/rest/api/2/issue/DEMO-2/comment"_s).object()[u"comments"_s].toArray())
+        if (c.toObject()[u"id"_s].toVariant().toString() == u"10400"_s)
+            body = c.toObject()[u"body"_s].toString();
+    EXPECT_TRUE(body.startsWith(u"Edited: "_s)) << body.toStdString();
+    EXPECT_TRUE(d.waitUntil([&] {
+        QQuickItem *shown = d.find(u"comment_10400"_s);
+        QQuickItem *html = shown ? descendant(shown, u"commentHtml"_s) : nullptr;
+        QQuickItem *markdown = shown ? descendant(shown, u"commentMarkdown"_s) : nullptr;
+        const QString text = html ? html->property("text").toString() : markdown ? markdown->property("text").toString() : QString();
+        return text.contains(u"Edited:"_s);
+    }, 15000)) << "the thread shows the edited comment";
+    d.saveScreenshot(u"comment_edit_wait_stopped"_s);
+    int puts = 0;
+    for (const auto &r : dataCenter.jira().requests())
+        puts += r.method == u"PUT"_s && r.path == path;
+    EXPECT_EQ(puts, 1) << "one press, one write";
+}
+
 TEST_F(TwoPaneInputE2eTest, dataCenterSigningOutAsksWhileACommentWaits)
 {
     E2eDriver &d = startTwoPanes();
