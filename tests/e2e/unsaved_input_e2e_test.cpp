@@ -441,8 +441,9 @@ TEST_F(TwoPaneInputE2eTest, dataCenterPickingAnotherIssueAsksWhileACommentWaitsA
 // A comment's edit that waits: its page stays with the typed text while the
 // site is slow, and after 3 s offers Cancel; Cancel reads the thread back,
 // which already holds the edit: the page closes, the words say so, the thread
-// shows the edited comment and the site holds it from one PUT.
-TEST_F(TwoPaneInputE2eTest, dataCenterAnEditThatWaitsKeepsItsTextAndCancelTellsWhatTheSiteHolds)
+// shows the edited comment and the site holds it from one PUT. A deletion
+// that waits keeps the thread and is told the same way.
+TEST_F(TwoPaneInputE2eTest, dataCenterAnEditOrDeletionThatWaitsKeepsItsPageAndCancelTellsWhatTheSiteHolds)
 {
     const QString path = u"/rest/api/2/issue/DEMO-2/comment/10400"_s;
     dataCenter.storeThenWait(u"PUT"_s, path, 20);
@@ -492,6 +493,40 @@ TEST_F(TwoPaneInputE2eTest, dataCenterAnEditThatWaitsKeepsItsTextAndCancelTellsW
     for (const auto &r : dataCenter.jira().requests())
         puts += r.method == u"PUT"_s && r.path == path;
     EXPECT_EQ(puts, 1) << "one press, one write";
+
+    // Its deletion waits too: the thread stays, and Cancel reads it back,
+    // which no longer holds the comment.
+    const QString gone = u"/rest/api/2/issue/DEMO-2/comment/10401"_s;
+    dataCenter.storeThenWait(u"DELETE"_s, gone, 20);
+    d.waitUntilStill();
+    QQuickItem *row = d.waitFor(u"comment_10401"_s, 15000);
+    ASSERT_TRUE(row);
+    d.scrollIntoView(u"comment_10401"_s);
+    d.click(descendant(d.waitFor(u"comment_10401"_s), u"commentMenuButton"_s));
+    d.waitFor(u"commentMenuDelete"_s, 5000);
+    d.click(u"commentMenuDelete"_s);
+    d.waitFor(u"alertDialog"_s, 5000);
+    d.click(u"dialogSubmit"_s);
+    if (!d.waitFor(u"commentDeleteWaiting"_s, 15000)) {
+        d.saveScreenshot(u"no_delete_wait"_s);
+        FAIL() << "no wait notice on the deletion";
+    }
+    EXPECT_TRUE(d.find(u"comment_10401"_s)) << "the thread stays while the deletion waits";
+    d.saveScreenshot(u"comment_delete_waiting"_s);
+    d.click(u"commentDeleteWaitCancel"_s);
+    EXPECT_TRUE(d.waitGone(u"comment_10401"_s, 15000)) << "the thread shows what the site holds";
+    EXPECT_TRUE(d.waitUntil([&] {
+        return d.find(u"toastMessage"_s) && d.text(u"toastMessage"_s) == u"The site did not answer, but the comment is deleted."_s;
+    }, 15000)) << (d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s).toStdString() : std::string());
+    bool held = false;
+    for (const auto &c : dataCenter.read(u"/rest/api/2/issue/DEMO-2/comment"_s).object()[u"comments"_s].toArray())
+        held = held || c.toObject()[u"id"_s].toVariant().toString() == u"10401"_s;
+    EXPECT_FALSE(held) << "the site no longer holds it";
+    d.saveScreenshot(u"comment_delete_wait_stopped"_s);
+    int deletes = 0;
+    for (const auto &r : dataCenter.jira().requests())
+        deletes += r.method == u"DELETE"_s && r.path == gone;
+    EXPECT_EQ(deletes, 1) << "one press, one write";
 }
 
 TEST_F(TwoPaneInputE2eTest, dataCenterSigningOutAsksWhileACommentWaits)

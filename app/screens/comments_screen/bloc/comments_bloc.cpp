@@ -520,9 +520,9 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
             co_return;
         if (!*told) {
             if (verdict == lost_answer::Verdict::Held) {
+                // Told by the words below (not a second time as a success).
                 *told = true;
                 m_deleted = true;
-                Q_EMIT commentDeleted(event.commentId);
                 IssueChangeHub::instance()->announce(event.issueKey);
             }
             toast(lost_answer::words(lost_answer::Write::CommentDelete, verdict, watch.waitWasStopped()));

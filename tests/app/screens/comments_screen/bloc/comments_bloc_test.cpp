@@ -363,7 +363,7 @@ TEST_F(CommentsBlocTest, aStoppedEditOrDeleteIsToldByWhatTheThreadHoldsAndItsLat
         QStringList toasts; // after the stop, then after the late answer
         bool editingAfterStop;
         QList<bool> done;      // what the edit's page is told, in order
-        QStringList deleted;   // the deletions told, in the end
+        QStringList deleted;   // the deletions told as done (a read-back's words tell it otherwise)
     };
     const QList<Case> cases{
         {"edit not yet held", true, kThread, {notYet, u"The site has answered now: it holds your change."_s}, true,
@@ -373,7 +373,7 @@ TEST_F(CommentsBlocTest, aStoppedEditOrDeleteIsToldByWhatTheThreadHoldsAndItsLat
         // (Comment 1's edit mode is left alone by a deletion of comment 2.)
         {"delete not yet held", false, kThread, {notYet}, true, {}, {u"2"_s}},
         {"delete held at once", false, secondGone, {u"The site did not answer, but the comment is deleted."_s}, true, {},
-         {u"2"_s}},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,6 +428,9 @@ TEST_F(CommentsBlocTest, aStoppedEditOrDeleteIsToldByWhatTheThreadHoldsAndItsLat
         EXPECT_EQ(toasts, c.toasts);
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(deleted, c.deleted) << "a deletion is told once";
+        if (!c.edit) {
+            EXPECT_EQ(bloc.deleted(), std::optional<bool>(true)) << "the site deleted it";
+        }
         EXPECT_EQ(count(method), 1) << "one press, one write";
     }
 }
