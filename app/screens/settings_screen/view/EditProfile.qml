@@ -220,9 +220,10 @@ Rectangle {
     WriteWaitNotice {
         namePrefix: "editProfile"
         waiting: page.pending && page.bloc.waiting
+        // Under the bar: the page's buttons are at its foot.
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 16
+        anchors.top: bar.bottom
+        anchors.topMargin: 12
         onCancelled: page.bloc.stopWaiting()
     }
 }

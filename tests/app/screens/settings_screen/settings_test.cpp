@@ -22,6 +22,7 @@
 #include "tests/app/network/app_service/rest_test_support.h"
 
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -657,6 +658,44 @@ TEST_F(SettingsPagesTest, EditProfilePageReportsEachPressAtOnce)
     for (const auto &r : jira.requests())
         EXPECT_NE(r.method, u"PUT"_s) << r.path.toStdString();
     h.save(u"edit_profile_alert"_s);
+}
+
+// A change still waiting after 3 s offers Cancel on the page; a click on it
+// reads the site's user back and the alert says the change may yet be taken,
+// with the fields kept. One PUT.
+TEST_F(SettingsPagesTest, EditProfileWaitOffersCancelAndTellsWhatTheSiteHolds)
+{
+    signIn(accountRow(jira.httpUrl(), u"dana"_s));
+    Route slow = Route::json("PUT", "/rest/api/2/myself", 200, R"({"name":"dana"})");
+    slow.delayMs = 6000;
+    // The site's user read back does not carry the sent name yet.
+    jira.setRoutes({slow, Route::json("GET", "/rest/api/2/myself", 200,
+                                      R"({"name":"dana","displayName":"Dana M.","emailAddress":"dana@example.com"})")});
+    h.navigator()->pushRoute(QUrl(kScreens + u"settings_screen/view/EditProfile.qml"_s), {{u"isSecondPane"_s, true}});
+    ASSERT_TRUE(h.waitForItem(u"profilePasswordField"_s));
+    h.waitIdle();
+    QQuickItem *password = findVisibleItem(h.item(u"profilePasswordField"_s), u"input"_s);
+    ASSERT_TRUE(password);
+    h.click(password);
+    ASSERT_TRUE(waitUntil([&] { return password->hasActiveFocus(); }));
+    for (const QChar c : u"hunter2-secret"_s)
+        QTest::keyClick(h.view.get(), char(c.unicode()));
+    h.click(h.item(u"pageAction"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"editProfileWaiting"_s) != nullptr; }, std::chrono::seconds(8)))
+        << "the wait is shown after 3 s";
+    h.save(u"edit_profile_waiting"_s);
+    ASSERT_TRUE(h.item(u"editProfileWaitCancel"_s));
+    h.click(h.item(u"editProfileWaitCancel"_s));
+    ASSERT_TRUE(h.waitForItem(u"alertDialog"_s));
+    h.waitIdle();
+    const QString message = textOf(u"dialogMessage"_s);
+    EXPECT_TRUE(message.startsWith(u"The name and e-mail address may have changed"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"You stopped waiting, and the site does not hold the change yet."_s)) << message.toStdString();
+    h.save(u"edit_profile_wait_stopped"_s);
+    int puts = 0;
+    for (const auto &r : jira.requests())
+        puts += r.method == u"PUT"_s;
+    EXPECT_EQ(puts, 1) << "one press, one write";
 }
 
 } // namespace settings_test
