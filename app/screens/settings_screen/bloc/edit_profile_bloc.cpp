@@ -61,6 +61,16 @@ QCoro::Task<bool> siteHoldsProfile(QString emailAddress, QString displayName)
     auto reading = lost_answer::siteHolds(u"/rest/api/2/myself"_s, std::move(holds));
     co_return co_await std::move(reading);
 }
+// Sends the change and resolves to true once the site took it (its failure
+// is thrown): a wait on it can tell an answer from a stop. The values are its
+// own, as it may run on after the user stopped waiting.
+QCoro::Task<bool> sendAndTell(EditProfileBloc::UpdateUserInfo update, QString emailAddress, QString displayName,
+                              QString password)
+{
+    co_await update(emailAddress, displayName, password);
+    co_return true;
+}
+
 // The account takes the name and e-mail address the site now holds.
 void takeProfile(const QString &emailAddress, const QString &displayName)
 {
@@ -113,15 +123,9 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
             takeProfile(email, name);
             self->setState(UpdatedEditProfile{true, email, name});
         };
-        // The call resolves to true once the site took the change (its
-        // failure is thrown): the wait can then tell an answer from a stop.
-        std::function<QCoro::Task<bool>()> send = [update = m_update, event]() -> QCoro::Task<bool> {
-            co_await update(event.emailAddress, event.displayName, event.password);
-            co_return true;
-        };
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
-        auto call = send();
+        auto call = sendAndTell(m_update, event.emailAddress, event.displayName, event.password);
         auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
         const std::optional<bool> answered = co_await std::move(answering);
         if (!answered) {
