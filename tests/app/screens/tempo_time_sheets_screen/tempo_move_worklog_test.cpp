@@ -4,6 +4,7 @@
 // and what follows each answer.
 
 #include "tests/app/network/repositories/request_pin_support.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include "app/network/app_service/current_user_key.h"
 #include "app/screens/tempo_time_sheets_screen/move_worklog/bloc/tempo_move_worklog_bloc.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 using namespace orvane;
@@ -299,4 +301,55 @@ TEST_F(TempoMoveWorklogTest, aMoveWithoutAnAnswerIsToldByTheIssueTempoHoldsTheWo
             puts += r.method == u"PUT"_s;
         EXPECT_EQ(puts, 1) << "one press, one write";
     }
+}
+
+// On the screen: a move still waiting after 3 s offers Cancel; a click on it
+// says what Tempo holds (the worklog is still on its issue, for now), and the
+// screen stays with the picked issue. One PUT.
+TEST_F(TempoMoveWorklogTest, theScreensCancelOnAWaitingMoveKeepsTheScreenAndThePickedIssue)
+{
+    QList<Route> routes = dcRoutes();
+    Route slow = Route::json(u"PUT"_s, u"/rest/tempo-timesheets/4/worklogs/501/issue/10101"_s, 200, "{}");
+    slow.delayMs = 6000;
+    routes.prepend(slow);
+    jira.setRoutes(routes);
+    NavigatorHarness h(QSize(900, 800));
+    ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
+    h.navigator()->pushRoute(QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/move_worklog/TempoMoveWorklogScreen.qml"_s),
+                             {{u"worklogId"_s, u"501"_s}, {u"sourceIssueKey"_s, u"DEMO-1"_s}});
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"tempoMoveWorklogForm"_s) != nullptr; }, std::chrono::seconds(20)));
+    h.waitIdle();
+    auto *form = h.item(u"tempoMoveWorklogScreen"_s)->findChild<TempoMoveWorklogForm *>();
+    ASSERT_TRUE(form);
+    QStringList told;
+    QObject::connect(form, &TempoMoveWorklogForm::message, form, [&](const QString &m) { told << m; });
+    // The picker's sheet is a popup: over the page, in the window's overlay.
+    const auto inWindow = [&](const QString &name) { return findVisibleItem(h.view->contentItem(), name); };
+    h.click(h.item(u"issuePickerOpen"_s));
+    ASSERT_TRUE(waitUntil([&] { return inWindow(u"issuePickerChip_1"_s) != nullptr; }, std::chrono::seconds(10)));
+    spin(400); // the sheet has slid in
+    h.click(inWindow(u"issuePickerChip_1"_s)); // the assigned issues
+    ASSERT_TRUE(waitUntil([&] { return inWindow(u"issuePickerRow_DEMO-3"_s) != nullptr; }, std::chrono::seconds(10)));
+    h.click(inWindow(u"issuePickerRow_DEMO-3"_s));
+    ASSERT_TRUE(waitUntil([&] { return inWindow(u"issuePickerSheet"_s) == nullptr; }));
+    spin(500); // the sheet's barrier has gone too
+    jira.clearRequests();
+    ASSERT_TRUE(h.item(u"pageAction"_s));
+    h.click(h.item(u"pageAction"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"tempoMoveWaiting"_s) != nullptr; }, std::chrono::seconds(8)))
+        << "the wait is shown after 3 s; sent: " << sent().join(u", "_s).toStdString();
+    h.save(u"tempo_move_waiting"_s);
+    h.click(h.item(u"tempoMoveWaitCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return !told.isEmpty() && !form->isMoving(); }));
+    EXPECT_EQ(told, QStringList{u"You stopped waiting, and the site does not hold the change yet. It may still take it: "
+                                "look again in a moment before you try again."_s});
+    EXPECT_NE(h.item(u"tempoMoveWorklogForm"_s), nullptr) << "the screen stays";
+    QQuickItem *shown = h.item(u"issuePickerShownKey"_s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), u"DEMO-3"_s);
+    h.save(u"tempo_move_wait_stopped"_s);
+    int puts = 0;
+    for (const auto &r : jira.requests())
+        puts += r.method == u"PUT"_s;
+    EXPECT_EQ(puts, 1) << "one press, one write";
 }
