@@ -373,6 +373,99 @@ protected:
         ASSERT_TRUE(d.waitUntil([&] { return edit->property("length").toInt() >= before + text.size(); }, 2000))
             << "the editor did not take the typed text";
     }
+    // The edit of DEMO-2's first comment and the deletion of its second,
+    // each answered 20 s after the site took it; `narrow`: in a narrow
+    // window, the issue pushed over the list.
+    void editAndDeleteThatWait(bool narrow)
+    {
+        const QString path = u"/rest/api/2/issue/DEMO-2/comment/10400"_s;
+        dataCenter.storeThenWait(u"PUT"_s, path, 20);
+        E2eDriver &d = startTwoPanes();
+        if (narrow) {
+            app.view()->resize(520, 900);
+            d.waitUntilStill();
+        }
+        showComments(d, u"DEMO-2"_s);
+        d.waitFor(u"comment_10400"_s, 15000);
+        d.scrollIntoView(u"comment_10400"_s);
+        d.click(descendant(d.waitFor(u"comment_10400"_s), u"commentMenuButton"_s));
+        d.chooseMenuEntry(u"Edit"_s);
+        QQuickItem *editScreen = d.waitFor(u"editCommentScreen"_s, 15000);
+        d.scrollIntoView(u"editCommentScreen"_s);
+        editScreen = d.waitFor(u"editCommentScreen"_s);
+        d.waitUntilStill();
+        typeInto(d, editScreen, u"Edited: "_s, true);
+        d.click(descendant(editScreen, u"toolbarSave"_s));
+        if (!d.waitUntil([&] { return d.find(u"commentEditWaiting"_s) != nullptr; }, 15000)) {
+            d.saveScreenshot(u"no_edit_wait"_s);
+            FAIL() << "no wait notice on the edit";
+    }
+        editScreen = d.find(u"editCommentScreen"_s);
+        ASSERT_TRUE(editScreen) << "the edit's page left while it waits";
+        EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s)) << editorText(editScreen).toStdString();
+        d.saveScreenshot(u"comment_edit_waiting"_s);
+
+        d.click(u"commentEditWaitCancel"_s);
+        QString told;
+        EXPECT_TRUE(d.waitUntil([&] {
+            told = d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s) : QString();
+            return !told.isEmpty();
+        }, 15000));
+        EXPECT_EQ(told, u"The site did not answer, but it holds your change to the comment."_s);
+        EXPECT_TRUE(d.waitGone(u"editCommentScreen"_s, 10000)) << "the site holds the edit: its page closes";
+        QString body;
+        for (const auto &c : dataCenter.read(u"/rest/api/2/issue/DEMO-2/comment"_s).object()[u"comments"_s].toArray())
+            if (c.toObject()[u"id"_s].toVariant().toString() == u"10400"_s)
+                body = c.toObject()[u"body"_s].toString();
+        EXPECT_TRUE(body.startsWith(u"Edited: "_s)) << body.toStdString();
+        EXPECT_TRUE(d.waitUntil([&] {
+            QQuickItem *shown = d.find(u"comment_10400"_s);
+            QQuickItem *html = shown ? descendant(shown, u"commentHtml"_s) : nullptr;
+            QQuickItem *markdown = shown ? descendant(shown, u"commentMarkdown"_s) : nullptr;
+            const QString text = html ? html->property("text").toString() : markdown ? markdown->property("text").toString() : QString();
+            return text.contains(u"Edited:"_s);
+        }, 15000)) << "the thread shows the edited comment";
+        d.saveScreenshot(u"comment_edit_wait_stopped"_s);
+        int puts = 0;
+        for (const auto &r : dataCenter.jira().requests())
+            puts += r.method == u"PUT"_s && r.path == path;
+        EXPECT_EQ(puts, 1) << "one press, one write";
+
+        // Its deletion waits too: the thread stays, and Cancel reads it back,
+        // which no longer holds the comment.
+        const QString gone = u"/rest/api/2/issue/DEMO-2/comment/10401"_s;
+        dataCenter.storeThenWait(u"DELETE"_s, gone, 20);
+        d.waitUntilStill();
+        QQuickItem *row = d.waitFor(u"comment_10401"_s, 15000);
+        ASSERT_TRUE(row);
+        d.scrollIntoView(u"comment_10401"_s);
+        d.click(descendant(d.waitFor(u"comment_10401"_s), u"commentMenuButton"_s));
+        d.waitFor(u"commentMenuDelete"_s, 5000);
+        d.click(u"commentMenuDelete"_s);
+        d.waitFor(u"alertDialog"_s, 5000);
+        d.waitUntilStill(); // the dialog has opened
+        d.click(u"dialogSubmit"_s);
+        if (!d.waitUntil([&] { return d.find(u"commentDeleteWaiting"_s) != nullptr; }, 15000)) {
+            d.saveScreenshot(u"no_delete_wait"_s);
+            FAIL() << "no wait notice on the deletion";
+    }
+        EXPECT_TRUE(d.find(u"comment_10401"_s)) << "the thread stays while the deletion waits";
+        d.saveScreenshot(u"comment_delete_waiting"_s);
+        d.click(u"commentDeleteWaitCancel"_s);
+        EXPECT_TRUE(d.waitGone(u"comment_10401"_s, 15000)) << "the thread shows what the site holds";
+        EXPECT_TRUE(d.waitUntil([&] {
+            return d.find(u"toastMessage"_s) && d.text(u"toastMessage"_s) == u"The site did not answer, but the comment is deleted."_s;
+        }, 15000)) << (d.find(u"toastMessage"_s) ? d.text(u"toastMessage"_s).toStdString() : std::string());
+        bool held = false;
+        for (const auto &c : dataCenter.read(u"/rest/api/2/issue/DEMO-2/comment"_s).object()[u"comments"_s].toArray())
+            held = held || c.toObject()[u"id"_s].toVariant().toString() == u"10401"_s;
+        EXPECT_FALSE(held) << "the site no longer holds it";
+        d.saveScreenshot(u"comment_delete_wait_stopped"_s);
+        int deletes = 0;
+        for (const auto &r : dataCenter.jira().requests())
+            deletes += r.method == u"DELETE"_s && r.path == gone;
+        EXPECT_EQ(deletes, 1) << "one press, one write";
+    }
     // A tap on the card asks; the answer is given with `button`.
     void pickAndAnswer(E2eDriver &d, const QString &issue, const QString &button)
     {
@@ -436,6 +529,21 @@ TEST_F(TwoPaneInputE2eTest, dataCenterPickingAnotherIssueAsksWhileACommentWaitsA
     editScreen = d.find(u"editCommentScreen"_s);
     ASSERT_TRUE(editScreen);
     EXPECT_TRUE(editorText(editScreen).startsWith(u"Edited: "_s));
+}
+
+// A comment's edit that waits: its page stays with the typed text while the
+// site is slow, and after 3 s offers Cancel; Cancel reads the thread back,
+// which already holds the edit: the page closes, the words say so, the thread
+// shows the edited comment and the site holds it from one PUT. A deletion
+// that waits keeps the thread and is told the same way.
+TEST_F(TwoPaneInputE2eTest, dataCenterAnEditOrDeletionThatWaitsKeepsItsPageAndCancelTellsWhatTheSiteHolds)
+{
+    editAndDeleteThatWait(false);
+}
+
+TEST_F(TwoPaneInputE2eTest, dataCenterNarrowAnEditOrDeletionThatWaitsKeepsItsPageAndCancelTellsWhatTheSiteHolds)
+{
+    editAndDeleteThatWait(true);
 }
 
 TEST_F(TwoPaneInputE2eTest, dataCenterSigningOutAsksWhileACommentWaits)

@@ -119,6 +119,10 @@ QString words(Write write, Verdict verdict, bool waitStopped)
         return held ? text("lostAnswerFieldEditHeld", u"The site did not answer, but it holds your changes."_s)
                     : text("lostAnswerFieldEditNotHeld",
                            u"The site did not answer, and it does not hold your changes. Save them again."_s);
+    case Write::WorklogMove:
+        return held ? text("lostAnswerWorklogMoveHeld", u"The site did not answer, but the worklog is on the new issue."_s)
+                    : text("lostAnswerWorklogMoveNotHeld",
+                           u"The site did not answer, and the worklog is still on its issue. Move it again."_s);
     }
     return {};
 }

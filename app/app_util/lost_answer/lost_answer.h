@@ -42,6 +42,7 @@ enum class Write {
     AttachmentAdd,
     AttachmentDelete,
     FieldEdit,
+    WorklogMove,
 };
 
 class WriteWatch

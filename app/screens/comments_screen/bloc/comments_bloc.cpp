@@ -200,6 +200,8 @@ QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<Comme
         CommentsLoaded loaded;
         loaded.comments = m_comments;
         loaded.unreadable = m_unreadable;
+        loaded.savingIds = m_editWaits.keys();
+        loaded.deletingIds = m_deleteWaits.keys();
         loaded.revision = ++m_revision;
         emitter(std::move(loaded));
     } catch (const network::CallbackError &e) {
@@ -304,32 +306,84 @@ QCoro::Task<> CommentsBloc::onAdd(AddComment event, bloc::Emitter<CommentsState>
 
 QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsState> emitter)
 {
+    // One press, one write: a save while the comment's edit is on its way
+    // sends nothing.
+    if (m_editWaits.contains(event.commentId))
+        co_return;
     m_justReadKey.clear();
     logEvent(AnalyticsEventKey::editCommentButton);
-    // The edit mode the comment was in, reopened when the site refuses the edit.
+    // The edit mode the comment is in: its page stays open while the edit is
+    // sent, and again when the site refuses it or does not hold it.
     std::optional<EditModeModel> editMode;
     if (const auto *loaded = std::get_if<CommentsLoaded>(&state()); loaded && loaded->editModeModel
         && loaded->editModeModel->commentId == event.commentId)
         editMode = loaded->editModeModel;
     if (!editMode && m_lastEditMode && m_lastEditMode->commentId == event.commentId)
         editMode = m_lastEditMode;
-    emitter(LoadComments{++m_revision});
+    if (!editMode) {
+        EditModeModel model;
+        model.issueKey = event.issueKey;
+        model.commentId = event.commentId;
+        editMode = model;
+    }
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_editWaits.insert(event.commentId, wait);
+    {
+        CommentsLoaded sending = withWritesNow();
+        sending.isEditing = true;
+        sending.editModeModel = editMode;
+        emitter(std::move(sending));
+    }
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
+    lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
     const QList<CommentList> before = m_comments;
     std::optional<QString> failure;
     bool saved = false;
     bool lost = false;
+    // Whether the user was told the site holds the edit.
+    const auto told = std::make_shared<bool>(false);
     try {
-        co_await m_services.editComment(event.issueKey, event.commentId, event.body, event.internal,
-                                        event.visibility);
+        // An edit that ends after the user stopped waiting: a taken one is
+        // told (unless the read-back told it already), and the thread and the
+        // issue's other views read what the site now holds.
+        std::function<void(const CommentList *)> late = [self, told, issueKey = event.issueKey,
+                                                         onDone = event.onDone](const CommentList *taken) {
+            if (!taken)
+                return; // refused: the site holds what it held
+            if (!*told) {
+                *told = true;
+                if (self)
+                    self->toast(texts(u"lateAnswerChangeHeld"_s, u"The site has answered now: it holds your change."_s));
+                if (onDone)
+                    onDone(true);
+            }
+            if (self)
+                self->add(RequestComments{issueKey});
+            IssueChangeHub::instance()->announce(issueKey);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto sending = m_services.editComment(event.issueKey, event.commentId, event.body, event.internal,
+                                              event.visibility);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(sending), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
         if (!self)
             co_return;
-        saved = true;
-        auto page = co_await m_services.getAllComments(event.issueKey);
-        if (!self)
-            co_return;
-        keep(page);
+        if (answered) {
+            saved = true;
+            *told = true;
+            if (m_editWaits.value(event.commentId) == wait)
+                m_editWaits.remove(event.commentId);
+            auto reading = m_services.getAllComments(event.issueKey); // named first, as above
+            auto page = co_await std::move(reading);
+            if (!self)
+                co_return;
+            keep(page);
+        } else {
+            // The user stopped waiting: what the site holds is read back below.
+            watch.waitStopped();
+            lost = true;
+        }
     } catch (const network::CallbackError &e) {
         lost = !saved && e.status() == 0 && watch.answerLost();
         failure = network::isPermissionRefusal(e.status())
@@ -341,6 +395,8 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
     }
     if (!self)
         co_return;
+    if (m_editWaits.value(event.commentId) == wait)
+        m_editWaits.remove(event.commentId);
     if (lost) {
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
@@ -351,19 +407,23 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
         const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
-        saved = verdict == lost_answer::Verdict::Held;
-        if (saved)
-            IssueChangeHub::instance()->announce(event.issueKey);
-        toast(lost_answer::words(lost_answer::Write::CommentEdit, verdict));
+        if (*told) {
+            saved = true; // the late answer told it meanwhile
+        } else {
+            saved = verdict == lost_answer::Verdict::Held;
+            if (saved) {
+                *told = true;
+                IssueChangeHub::instance()->announce(event.issueKey);
+            }
+            toast(lost_answer::words(lost_answer::Write::CommentEdit, verdict, watch.waitWasStopped()));
+        }
     } else if (failure && !saved) {
         toast(*failure);
     }
-    CommentsLoaded loaded;
-    loaded.comments = m_comments;
-    loaded.unreadable = m_unreadable;
+    CommentsLoaded loaded = withWritesNow();
+    loaded.isEditing = false;
     loaded.changedCommentId = event.commentId;
-    loaded.revision = ++m_revision;
-    if (!saved && editMode) {
+    if (!saved) {
         loaded.isEditing = true;
         loaded.editModeModel = editMode;
     }
@@ -374,26 +434,67 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
 
 QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<CommentsState> emitter)
 {
+    // One press, one write: the comment's deletion is on its way already.
+    if (m_deleteWaits.contains(event.commentId))
+        co_return;
     m_justReadKey.clear();
     logEvent(AnalyticsEventKey::deleteCommentButton);
-    emitter(LoadComments{++m_revision});
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_deleteWaits.insert(event.commentId, wait);
+    // The thread stays while the deletion is sent.
+    emitter(withWritesNow());
     auto self = guard(this);
-    const lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
+    lost_answer::WriteWatch watch(commentsAddress(event.issueKey));
     std::optional<QString> failure;
     bool removed = false; // a reload that fails after the delete is no failed delete
     bool lost = false;
+    // Whether the user was told the comment is deleted.
+    const auto told = std::make_shared<bool>(false);
     try {
-        const bool deleted = co_await m_services.deleteComment(event.issueKey, event.commentId);
+        // A deletion that ends after the user stopped waiting: a taken one
+        // is told (unless the read-back told it already), and the thread and
+        // the issue's other views read what the site now holds.
+        std::function<void(const bool *)> late = [self, told, issueKey = event.issueKey,
+                                                  id = event.commentId](const bool *deleted) {
+            if (!deleted || !*deleted)
+                return; // refused: the site holds what it held
+            if (!*told) {
+                *told = true;
+                if (self) {
+                    self->m_deleted = true;
+                    Q_EMIT self->commentDeleted(id);
+                }
+            }
+            if (self)
+                self->add(RequestComments{issueKey});
+            IssueChangeHub::instance()->announce(issueKey);
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto deleting = m_services.deleteComment(event.issueKey, event.commentId);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(deleting), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
         if (!self)
             co_return;
-        m_deleted = deleted;
-        removed = deleted;
-        if (deleted) {
-            Q_EMIT commentDeleted(event.commentId);
-            auto page = co_await m_services.getAllComments(event.issueKey);
-            if (!self)
-                co_return;
-            keep(page);
+        if (answered) {
+            const bool deleted = *answered;
+            m_deleted = deleted;
+            removed = deleted;
+            *told = true;
+            if (m_deleteWaits.value(event.commentId) == wait)
+                m_deleteWaits.remove(event.commentId);
+            if (deleted) {
+                Q_EMIT commentDeleted(event.commentId);
+                auto reading = m_services.getAllComments(event.issueKey); // named first, as above
+                auto page = co_await std::move(reading);
+                if (!self)
+                    co_return;
+                keep(page);
+            }
+        } else {
+            // The user stopped waiting: what the site holds is read back below.
+            watch.waitStopped();
+            lost = true;
         }
     } catch (const network::CallbackError &e) {
         lost = !removed && e.status() == 0 && watch.answerLost();
@@ -405,6 +506,8 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
     }
     if (!self)
         co_return;
+    if (m_deleteWaits.value(event.commentId) == wait)
+        m_deleteWaits.remove(event.commentId);
     if (lost) {
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
@@ -415,21 +518,37 @@ QCoro::Task<> CommentsBloc::onDelete(DeleteComment event, bloc::Emitter<Comments
         const auto verdict = co_await std::move(reading);
         if (!self)
             co_return;
-        if (verdict == lost_answer::Verdict::Held) {
-            m_deleted = true;
-            Q_EMIT commentDeleted(event.commentId);
-            IssueChangeHub::instance()->announce(event.issueKey);
+        if (!*told) {
+            if (verdict == lost_answer::Verdict::Held) {
+                // Told by the words below (not a second time as a success).
+                *told = true;
+                m_deleted = true;
+                IssueChangeHub::instance()->announce(event.issueKey);
+            }
+            toast(lost_answer::words(lost_answer::Write::CommentDelete, verdict, watch.waitWasStopped()));
         }
-        toast(lost_answer::words(lost_answer::Write::CommentDelete, verdict));
     } else if (failure && !removed) {
         toast(*failure);
     }
+    CommentsLoaded loaded = withWritesNow();
+    loaded.changedCommentId = event.commentId;
+    emitter(std::move(loaded));
+}
+
+CommentsLoaded CommentsBloc::withWritesNow()
+{
     CommentsLoaded loaded;
+    if (const auto *now = std::get_if<CommentsLoaded>(&state())) {
+        loaded.isEditing = now->isEditing;
+        loaded.editModeModel = now->editModeModel;
+    }
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;
-    loaded.changedCommentId = event.commentId;
+    loaded.sending = m_sendWait != nullptr;
+    loaded.savingIds = m_editWaits.keys();
+    loaded.deletingIds = m_deleteWaits.keys();
     loaded.revision = ++m_revision;
-    emitter(std::move(loaded));
+    return loaded;
 }
 
 CommentsLoaded CommentsBloc::loadedNow(bool sending)
@@ -438,6 +557,8 @@ CommentsLoaded CommentsBloc::loadedNow(bool sending)
     loaded.comments = m_comments;
     loaded.unreadable = m_unreadable;
     loaded.sending = sending;
+    loaded.savingIds = m_editWaits.keys();
+    loaded.deletingIds = m_deleteWaits.keys();
     loaded.revision = ++m_revision;
     return loaded;
 }
@@ -563,6 +684,8 @@ QVariantMap CommentsBloc::toMap(const CommentsState &state) const
                               {u"unreadable"_s, s.unreadable},
                               {u"isEditing"_s, s.isEditing},
                               {u"sending"_s, s.sending},
+                              {u"savingIds"_s, s.savingIds},
+                              {u"deletingIds"_s, s.deletingIds},
                               {u"changedCommentId"_s, orNull(s.changedCommentId)},
                               {u"revision"_s, s.revision}};
                 m.insert(u"editModeModel"_s, s.editModeModel ? QVariant(editModeMap(*s.editModeModel)) : QVariant());

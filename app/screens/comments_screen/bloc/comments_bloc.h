@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -91,6 +92,9 @@ struct CommentsLoaded {
     std::optional<QString> changedCommentId;
     // A comment of the composer is on its way to the site (the draft stays shown).
     bool sending = false;
+    // The comments whose edit (its page stays open) or deletion is on its way.
+    QStringList savingIds;
+    QStringList deletingIds;
     int revision = 0;
     // The same comments and changed id with the given model (the old one when
     // none is given) and edit flag.
@@ -157,6 +161,21 @@ public:
         if (m_sendWait)
             m_sendWait->stop();
     }
+    // Cancel on the wait of a comment's edit: the wait ends (the request
+    // goes on), the thread is read back, and the edit page stays open unless
+    // the site holds the change.
+    Q_INVOKABLE void stopWaitingForEdit(const QString &commentId)
+    {
+        if (const auto wait = m_editWaits.value(commentId))
+            wait->stop();
+    }
+    // Cancel on the wait of the deletions under way: the thread is read back.
+    Q_INVOKABLE void stopWaitingForDeletes()
+    {
+        const auto waits = m_deleteWaits;
+        for (const auto &wait : waits)
+            wait->stop();
+    }
     // `model`: {renderedBody, issueKey, commentId, projectType, hasVisibility, visibilityValue, isInternal}.
     Q_INVOKABLE void setEditMode(bool isEditing, const QVariantMap &model = {});
 
@@ -199,6 +218,9 @@ private:
     QCoro::Task<> onAdd(AddComment event, bloc::Emitter<CommentsState> emitter);
     void toast(const QString &text);
     CommentsLoaded loadedNow(bool sending);
+    // The thread as loaded with the edit mode of the state now and the
+    // writes under way.
+    CommentsLoaded withWritesNow();
     // After a write whose answer was lost: reads the thread back (and keeps
     // it) and tells whether it holds the write — a comment `before` did not
     // hold, a change to `commentId`, or `commentId` gone.
@@ -208,6 +230,9 @@ private:
     CommentsServices m_services;
     // The wait of the send under way (none between sends).
     std::shared_ptr<lost_answer::WriteWait> m_sendWait;
+    // The waits of the edits and deletions under way, by comment id.
+    QHash<QString, std::shared_ptr<lost_answer::WriteWait>> m_editWaits;
+    QHash<QString, std::shared_ptr<lost_answer::WriteWait>> m_deleteWaits;
     QList<CommentList> m_comments;
     QStringList m_unreadable;
     // The last comment put in edit mode: reopened when its edit is refused.

@@ -180,6 +180,9 @@ Item {
                 commentId: modelData.commentId
                 visibilityValue: modelData.visibilityValue
                 isEditing: modelData.isEditing
+                // A comment whose deletion is on its way shows faded.
+                opacity: list.kind === "CommentsLoaded" && !!list.blocState.deletingIds
+                         && list.blocState.deletingIds.indexOf(modelData.commentId) >= 0 ? 0.5 : 1
             }
         }
 
@@ -221,9 +224,9 @@ Item {
             }
         }
 
-        // A send still waiting after 3 s: the thread and the draft stay, and
-        // Cancel stops the wait (the site is then asked whether it holds the
-        // comment).
+        // A send or a deletion still waiting after 3 s: the thread and the
+        // draft stay, and Cancel stops the wait (the site is then asked
+        // whether it holds the comment, or still holds the deleted one).
         WriteWaitNotice {
             namePrefix: "commentSend"
             waiting: list.kind === "CommentsLoaded" && list.blocState.sending === true
@@ -231,6 +234,14 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 12
             onCancelled: list.bloc.stopWaitingForSend()
+        }
+        WriteWaitNotice {
+            namePrefix: "commentDelete"
+            waiting: list.kind === "CommentsLoaded" && !!list.blocState.deletingIds && list.blocState.deletingIds.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 12
+            onCancelled: list.bloc.stopWaitingForDeletes()
         }
 
         FailureState {

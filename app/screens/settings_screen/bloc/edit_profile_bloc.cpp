@@ -61,7 +61,36 @@ QCoro::Task<bool> siteHoldsProfile(QString emailAddress, QString displayName)
     auto reading = lost_answer::siteHolds(u"/rest/api/2/myself"_s, std::move(holds));
     co_return co_await std::move(reading);
 }
+// Sends the change and resolves to true once the site took it (its failure
+// is thrown): a wait on it can tell an answer from a stop. The values are its
+// own, as it may run on after the user stopped waiting.
+QCoro::Task<bool> sendAndTell(EditProfileBloc::UpdateUserInfo update, QString emailAddress, QString displayName,
+                              QString password)
+{
+    co_await update(emailAddress, displayName, password);
+    co_return true;
+}
+
+// The account takes the name and e-mail address the site now holds.
+void takeProfile(const QString &emailAddress, const QString &displayName)
+{
+    if (const std::shared_ptr<const User> &current = AppBlocValues::currentUser()) {
+        User::Changes changes;
+        changes.displayName = displayName;
+        changes.emailAddress = emailAddress;
+        AppBloc::updateUserInfo(current->copyWith(changes));
+    }
+}
+
 } // namespace
+
+void EditProfileBloc::setWait(std::shared_ptr<lost_answer::WriteWait> wait)
+{
+    if (wait == m_wait)
+        return;
+    m_wait = std::move(wait);
+    Q_EMIT waitingChanged();
+}
 
 EditProfileBloc::EditProfileBloc(QObject *parent) : Bloc(EditProfileInitial{}, parent), m_update(&sendProfile)
 {
@@ -77,9 +106,33 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
     QPointer<EditProfileBloc> self(this);
     QString error;
     bool failed = false;
-    const lost_answer::WriteWatch watch(u"/rest/api/2/myself"_s);
+    lost_answer::WriteWatch watch(u"/rest/api/2/myself"_s);
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    setWait(wait);
+    // Set once the outcome was told (by the read-back or by a late answer).
+    const auto told = std::make_shared<bool>(false);
     try {
-        co_await m_update(event.emailAddress, event.displayName, event.password);
+        // A change the site answers after the user stopped waiting: a taken
+        // one is told (unless the read-back told it already) and the account
+        // takes it.
+        std::function<void(const bool *)> late = [self, told, email = event.emailAddress,
+                                                  name = event.displayName](const bool *taken) {
+            if (!self || *told || !taken)
+                return;
+            *told = true;
+            takeProfile(email, name);
+            self->setState(UpdatedEditProfile{true, email, name});
+        };
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto call = sendAndTell(m_update, event.emailAddress, event.displayName, event.password);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+        const std::optional<bool> answered = co_await std::move(answering);
+        if (!answered) {
+            watch.waitStopped(); // what the site holds is read back below
+            failed = true;
+            error = network::failureWords(QString());
+        }
     } catch (const network::CallbackError &e) {
         failed = true;
         error = e.status() > 0 || !e.fieldErrors().isEmpty() ? refusalWords(e) : network::failureWords(e.text());
@@ -92,6 +145,8 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
     }
     if (!self)
         co_return;
+    if (m_wait == wait)
+        setWait(nullptr);
     bool unknown = false;
     if (failed && watch.answerLost()) {
         // No answer: the change may have reached the site. Nothing is told
@@ -101,27 +156,30 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
         std::function<QCoro::Task<bool>()> holds = [email, name]() { return siteHoldsProfile(email, name); };
         auto reading = lost_answer::readBack(std::move(holds));
         const lost_answer::Verdict verdict = co_await std::move(reading);
-        if (!self)
-            co_return;
+        if (!self || *told)
+            co_return; // the site's late answer was told meanwhile
         if (verdict == lost_answer::Verdict::Held) {
             failed = false;
         } else {
             unknown = verdict == lost_answer::Verdict::Unknown;
             error = lost_answer::words(lost_answer::Write::FieldEdit, verdict);
+        } else if (watch.waitWasStopped()) {
+            // It may still take it: not told as refused.
+            unknown = true;
+            error = lost_answer::words(lost_answer::Write::FieldEdit, verdict, true);
         }
     }
+    // A change the site holds is told here; one it does not hold yet may
+    // still be answered late.
+    if (!failed)
+        *told = true;
     if (failed) {
         qCInfo(lcEditProfile).noquote() << u"the site refused the profile change: "_s + error;
         emitter(UpdatedEditProfileError{error, unknown});
         co_return;
     }
     // Accepted: the account takes the name and e-mail the site now holds.
-    if (const std::shared_ptr<const User> &current = AppBlocValues::currentUser()) {
-        User::Changes changes;
-        changes.displayName = event.displayName;
-        changes.emailAddress = event.emailAddress;
-        AppBloc::updateUserInfo(current->copyWith(changes));
-    }
+    takeProfile(event.emailAddress, event.displayName);
     emitter(UpdatedEditProfile{});
 }
 
@@ -143,7 +201,8 @@ QVariantMap EditProfileBloc::toMap(const EditProfileState &state) const
             else if constexpr (std::is_same_v<S, UpdatingProfilePic>)
                 return {{u"kind"_s, u"UpdatingProfilePic"_s}};
             else if constexpr (std::is_same_v<S, UpdatedEditProfile>)
-                return {{u"kind"_s, u"UpdatedEditProfile"_s}};
+                return {{u"kind"_s, u"UpdatedEditProfile"_s}, {u"late"_s, s.late},
+                        {u"emailAddress"_s, s.emailAddress}, {u"displayName"_s, s.displayName}};
             else
                 return {{u"kind"_s, u"UpdatedEditProfileError"_s}, {u"error"_s, s.error}, {u"unknown"_s, s.unknown}};
         },

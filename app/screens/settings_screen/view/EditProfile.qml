@@ -70,6 +70,17 @@ Rectangle {
     Connections {
         target: page.bloc
         function onStateChanged() {
+            const state = page.bloc.state
+            if (state.kind === "UpdatedEditProfile" && state.late === true) {
+                // The site answered after the wait was stopped: it holds the
+                // change now. Fields still showing it are saved input.
+                CommonFunctions.showToast(L.text("lateAnswerChangeHeld", "The site has answered now: it holds your change."))
+                if (nameField.text === state.displayName && emailField.text === state.emailAddress) {
+                    page.opened = { name: nameField.text, email: emailField.text, signature: page.opened.signature }
+                    passwordField.text = ""
+                }
+                return
+            }
             if (!page.pending)
                 return
             const kind = page.bloc.state.kind
@@ -202,5 +213,17 @@ Rectangle {
             }
             Item { width: 1; height: 30 }
         }
+    }
+
+    // A change still waiting after 3 s: the fields stay, and Cancel stops the
+    // wait (not the change); the site's user is then read back.
+    WriteWaitNotice {
+        namePrefix: "editProfile"
+        waiting: page.pending && page.bloc.waiting
+        // Under the bar: the page's buttons are at its foot.
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: bar.bottom
+        anchors.topMargin: 12
+        onCancelled: page.bloc.stopWaiting()
     }
 }

@@ -4,7 +4,9 @@ import Orvane
 
 // Moves one Tempo worklog to another issue: what moves from where, the target
 // issue, an optional remaining estimate, the worklog's date and description.
-// The check sends the move; any answer closes the screen.
+// The check sends the move; any answer closes the screen. A move still
+// waiting after 3 s offers Cancel, which stops the wait (not the move): Tempo
+// is then read back, and only a worklog on the new issue closes the screen.
 //
 // Open it with AppNavigator.pushPage and { worklogId, languageCode, sourceIssueKey }.
 Rectangle {
@@ -167,5 +169,14 @@ Rectangle {
                 }
             }
         }
+    }
+
+    WriteWaitNotice {
+        namePrefix: "tempoMove"
+        waiting: form.waiting
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        onCancelled: form.stopWaiting()
     }
 }

@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
 #include "app/app_util/labelled_alert_dialog.h"
+#include "app/app_util/navigation/app_navigator.h"
 #include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/json/json.h"
 #include "app/network/extensions/tempo/tempo_api_calls.h"
@@ -130,7 +131,9 @@ QCoro::Task<bool> tempoWorklogGone(QString worklogId)
 
 } // namespace
 
-QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList days, QString kind, QString itemId)
+QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList days, QString kind, QString itemId,
+                                                                   std::shared_ptr<lost_answer::WriteWait> wait,
+                                                                   std::function<void()> lateDeleted)
 {
     const bool plan = kind == u"plan"_s;
     Result result;
@@ -141,14 +144,34 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
         co_return result;
     }
     TempoApiCalls::Reply reply;
-    const lost_answer::WriteWatch watch(u"/worklogs/"_s + itemId);
+    lost_answer::WriteWatch watch(u"/worklogs/"_s + itemId);
+    // Set once the user was told the worklog is deleted.
+    const auto told = std::make_shared<bool>(false);
     try {
         // One awaited call per branch: awaiting inside a conditional
         // expression destroys the reply twice with this compiler.
-        if (plan)
+        if (plan) {
             reply = co_await TempoApiCalls::deleteTempoPlan(itemId);
-        else
-            reply = co_await TempoApiCalls::deleteTempoLogTime(itemId);
+        } else {
+            // A deletion Tempo accepts after the user stopped waiting: told
+            // by whoever showed it (unless the read-back told it already).
+            std::function<void(const TempoApiCalls::Reply *)> late = [told, lateDeleted](const TempoApiCalls::Reply *answer) {
+                if (*told || !answer || !*answer || (*answer)->statusCode < 200 || (*answer)->statusCode > 299)
+                    return;
+                *told = true;
+                if (lateDeleted)
+                    lateDeleted();
+            };
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            auto call = TempoApiCalls::deleteTempoLogTime(itemId);
+            auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+            const auto answered = co_await std::move(answering);
+            if (answered)
+                reply = *answered;
+            else
+                watch.waitStopped(); // what Tempo holds is read back below
+        }
     } catch (const std::exception &e) {
         qCDebug(lcTempoDelete) << "the deletion failed:" << e.what();
         reply.reset();
@@ -161,8 +184,15 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
         std::function<QCoro::Task<bool>()> gone = [itemId] { return tempoWorklogGone(itemId); };
         auto reading = lost_answer::readBack(std::move(gone));
         const lost_answer::Verdict verdict = co_await std::move(reading);
-        result.toast = lost_answer::words(lost_answer::Write::WorklogDelete, verdict);
+        if (*told) {
+            // Tempo's late answer told it meanwhile.
+            result.outcome = Outcome::Deleted;
+            result.days = *after;
+            co_return result;
+        }
+        result.toast = lost_answer::words(lost_answer::Write::WorklogDelete, verdict, watch.waitWasStopped());
         if (verdict == lost_answer::Verdict::Held) {
+            *told = true;
             result.outcome = Outcome::Deleted;
             result.days = *after;
         }
@@ -182,6 +212,21 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
     result.outcome = Outcome::Deleted;
     result.days = *after;
     co_return result;
+}
+
+NavigatorRoute *TimesheetEntryDelete::showIndicator(const QString &kind, const std::shared_ptr<lost_answer::WriteWait> &wait)
+{
+    if (!CommonFunctions::context())
+        return nullptr;
+    // Only a worklog's deletion is read back after a stop: a plan's waits.
+    const bool worklog = kind != u"plan"_s;
+    NavigatorRoute *route = CommonFunctions::showTransparentLoadingIndicator(worklog);
+    if (route && worklog)
+        QObject::connect(route, &NavigatorRoute::finished, route, [wait](const QVariant &value) {
+            if (value.toString() == u"cancel"_s && wait)
+                wait->stop();
+        });
+    return route;
 }
 
 void TimesheetEntryDelete::confirm(const QString &kind, std::function<void()> onConfirmed)

@@ -364,10 +364,19 @@ QCoro::Task<> TimesheetWeekLoader::runDelete(QString kind, QString itemId)
         co_return;
     QPointer<TimesheetWeekLoader> self(this);
     m_deleteRunning = true;
-    NavigatorRoute *indicatorRoute = CommonFunctions::context() ? CommonFunctions::showTransparentLoadingIndicator() : nullptr;
-    QPointer<NavigatorRoute> indicator(indicatorRoute);
+    // Cancel on the indicator's long wait stops the wait, not the deletion:
+    // Tempo is then read back, and a deletion it takes later has the week
+    // read again.
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    QPointer<NavigatorRoute> indicator(TimesheetEntryDelete::showIndicator(kind, wait));
+    std::function<void()> lateDeleted = [self] {
+        CommonFunctions::showToast(localization::AppLocalization::current()->text(
+            u"lateAnswerChangeHeld"_s, u"The site has answered now: it holds your change."_s));
+        if (self)
+            self->reloadWeek();
+    };
     const quint64 generation = m_generation;
-    const TimesheetEntryDelete::Result result = co_await TimesheetEntryDelete::run(m_days, kind, itemId);
+    const TimesheetEntryDelete::Result result = co_await TimesheetEntryDelete::run(m_days, kind, itemId, wait, std::move(lateDeleted));
     if (indicator && !indicator->isCompleted())
         AppNavigator::instance()->popRoute(indicator);
     if (!self)

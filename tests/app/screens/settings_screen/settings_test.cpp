@@ -22,6 +22,7 @@
 #include "tests/app/network/app_service/rest_test_support.h"
 
 #include <QDir>
+#include <QTest>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -362,6 +363,64 @@ TEST_F(SettingsTest, ProfileChangeWithoutAnAnswerIsReadBackBeforeItIsTold)
     }
 }
 
+// Cancel on a change that waits: the site's user is read back and told as it
+// is (one not holding the change yet may still take it: not known, not
+// refused); the site's answer after the stop is taken by the account and told
+// once, unless the read-back already found the change. One PUT each time.
+TEST_F(SettingsTest, ProfileChangeWhoseWaitIsStoppedIsReadBackAndItsLateAnswerTaken)
+{
+    struct Case {
+        const char *name;
+        QByteArray readBack;
+        QStringList states; // after the stop, then after the late answer
+        const char *accountAfterStop;
+    };
+    // The not-held case first: the account starts with its old name.
+    const Case cases[] = {
+        {"not yet held", R"({"name":"dana","displayName":"Dana Mercer","emailAddress":"dana@example.com"})",
+         {u"UpdatedEditProfileError"_s, u"UpdatedEditProfile"_s}, "Dana Mercer"},
+        {"held at once", R"({"name":"dana","displayName":"New Name","emailAddress":"new@example.com"})",
+         {u"UpdatedEditProfile"_s}, "New Name"},
+    };
+    signIn(accountRow(jira.httpUrl(), u"dana"_s));
+    EditProfileBloc *bloc = BlocRegistry::instance()->editProfileBloc();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slow = Route::json("PUT", "/rest/api/2/myself", 200, R"({"name":"dana"})");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, Route::json("GET", "/rest/api/2/myself", 200, c.readBack)});
+        jira.clearRequests();
+        QStringList states;
+        auto seen = QObject::connect(bloc, &bloc::BlocBase::stateChanged, bloc, [&] {
+            const QString kind = stateKind(bloc);
+            if (kind == u"UpdatedEditProfile"_s || kind == u"UpdatedEditProfileError"_s)
+                states << kind;
+        });
+        bloc->requestEditProfile(u"new@example.com"_s, u"New Name"_s, u"hunter2-secret"_s);
+        ASSERT_TRUE(waitUntil([&] { return bloc->waiting() && !jira.requests().isEmpty(); }));
+        bloc->stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !states.isEmpty(); }));
+        EXPECT_FALSE(bloc->waiting());
+        EXPECT_EQ(AppBlocValues::currentUser()->displayName, QString::fromUtf8(c.accountAfterStop));
+        if (states.first() == u"UpdatedEditProfileError"_s) {
+            EXPECT_TRUE(bloc->stateMap().value(u"unknown"_s).toBool()) << "not told as refused";
+            EXPECT_TRUE(bloc->stateMap().value(u"error"_s).toString().startsWith(u"You stopped waiting"_s))
+                << bloc->stateMap().value(u"error"_s).toString().toStdString();
+        }
+        ASSERT_TRUE(waitUntil([&] { return states.size() == c.states.size(); }, std::chrono::seconds(10)));
+        spin(c.states.size() == 1 ? 1800 : 100); // a late answer of a told change adds nothing
+        QObject::disconnect(seen);
+        EXPECT_EQ(states, c.states);
+        EXPECT_EQ(bloc->stateMap().value(u"late"_s).toBool(), c.states.size() == 2);
+        EXPECT_EQ(AppBlocValues::currentUser()->displayName, u"New Name"_s);
+        EXPECT_EQ(AppBlocValues::currentUser()->emailAddress, u"new@example.com"_s);
+        int puts = 0;
+        for (const auto &r : jira.requests())
+            puts += r.method == u"PUT"_s;
+        EXPECT_EQ(puts, 1) << "one press, one write";
+    }
+}
+
 // ---- pages ----
 
 class SettingsPagesTest : public SettingsTest
@@ -599,6 +658,44 @@ TEST_F(SettingsPagesTest, EditProfilePageReportsEachPressAtOnce)
     for (const auto &r : jira.requests())
         EXPECT_NE(r.method, u"PUT"_s) << r.path.toStdString();
     h.save(u"edit_profile_alert"_s);
+}
+
+// A change still waiting after 3 s offers Cancel on the page; a click on it
+// reads the site's user back and the alert says the change may yet be taken,
+// with the fields kept. One PUT.
+TEST_F(SettingsPagesTest, EditProfileWaitOffersCancelAndTellsWhatTheSiteHolds)
+{
+    signIn(accountRow(jira.httpUrl(), u"dana"_s));
+    Route slow = Route::json("PUT", "/rest/api/2/myself", 200, R"({"name":"dana"})");
+    slow.delayMs = 6000;
+    // The site's user read back does not carry the sent name yet.
+    jira.setRoutes({slow, Route::json("GET", "/rest/api/2/myself", 200,
+                                      R"({"name":"dana","displayName":"Dana M.","emailAddress":"dana@example.com"})")});
+    h.navigator()->pushRoute(QUrl(kScreens + u"settings_screen/view/EditProfile.qml"_s), {{u"isSecondPane"_s, true}});
+    ASSERT_TRUE(h.waitForItem(u"profilePasswordField"_s));
+    h.waitIdle();
+    QQuickItem *password = findVisibleItem(h.item(u"profilePasswordField"_s), u"input"_s);
+    ASSERT_TRUE(password);
+    h.click(password);
+    ASSERT_TRUE(waitUntil([&] { return password->hasActiveFocus(); }));
+    for (const QChar c : u"hunter2-secret"_s)
+        QTest::keyClick(h.view.get(), char(c.unicode()));
+    h.click(h.item(u"pageAction"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"editProfileWaiting"_s) != nullptr; }, std::chrono::seconds(8)))
+        << "the wait is shown after 3 s";
+    h.save(u"edit_profile_waiting"_s);
+    ASSERT_TRUE(h.item(u"editProfileWaitCancel"_s));
+    h.click(h.item(u"editProfileWaitCancel"_s));
+    ASSERT_TRUE(h.waitForItem(u"alertDialog"_s));
+    h.waitIdle();
+    const QString message = textOf(u"dialogMessage"_s);
+    EXPECT_TRUE(message.startsWith(u"The name and e-mail address may have changed"_s)) << message.toStdString();
+    EXPECT_TRUE(message.contains(u"You stopped waiting, and the site does not hold the change yet."_s)) << message.toStdString();
+    h.save(u"edit_profile_wait_stopped"_s);
+    int puts = 0;
+    for (const auto &r : jira.requests())
+        puts += r.method == u"PUT"_s;
+    EXPECT_EQ(puts, 1) << "one press, one write";
 }
 
 } // namespace settings_test

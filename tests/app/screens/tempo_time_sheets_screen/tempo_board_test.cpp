@@ -5,6 +5,7 @@
 // deleted from the board or the list, or kept when Tempo refuses.
 
 #include "tests/app/network/repositories/request_pin_support.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include "app/network/app_service/current_user_key.h"
 #include "app/screens/tempo_time_sheets_screen/board_mode/timesheet_board.h"
@@ -443,6 +444,58 @@ TEST_F(TimesheetBoardTest, aWorklogDeletionWhoseAnswerIsLostIsToldByWhatTempoHol
             << "one deletion, then one read of Tempo";
         for (const auto &r : jira.requests())
             EXPECT_EQ(r.header(u"authorization"_s), u"Bearer tempo-token-1"_s) << "Tempo's own token, never Jira's";
+    }
+}
+
+// Cancel on a worklog deletion that waits: Tempo is read back and the words
+// say what it holds (one still holding it may yet delete it); a deletion Tempo
+// takes after that is told to whoever showed it, once, unless the read-back
+// found it gone. One deletion each time.
+TEST_F(TimesheetBoardTest, aWorklogDeletionWhoseWaitIsStoppedIsToldByWhatTempoHoldsAndThenByItsLateAnswer)
+{
+    TimesheetBoard board;
+    loadCloud(board);
+    struct Case {
+        const char *name;
+        int status; // of Tempo's answer to the read-back
+        TimesheetEntryDelete::Outcome outcome;
+        QString toast;
+        int lateTold;
+    };
+    const QList<Case> cases{
+        {"gone at once", 404, TimesheetEntryDelete::Outcome::Deleted, u"The site did not answer, but the work log is deleted."_s, 0},
+        {"not yet gone", 200, TimesheetEntryDelete::Outcome::Failed,
+         u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a moment "
+         "before you try again."_s,
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<Route> routes = cloudWeek();
+        Route slow = Route::json(u"DELETE"_s, u"/tempo-api/4/worklogs/9101"_s, 204, "");
+        slow.delayMs = 1500;
+        routes.prepend(slow);
+        routes.prepend(Route::json(u"GET"_s, u"/tempo-api/4/worklogs/9101"_s, c.status,
+                                   c.status == 200 ? R"({"tempoWorklogId":9101,"timeSpentSeconds":5400})"
+                                                   : R"({"errors":[{"message":"gone"}]})"));
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        const auto wait = std::make_shared<lost_answer::WriteWait>();
+        int lateTold = 0;
+        Pending<TimesheetEntryDelete::Result> running(
+            TimesheetEntryDelete::run(board.days(), u"worklog"_s, u"9101"_s, wait, [&] { ++lateTold; }));
+        ASSERT_TRUE(waitUntil([&] { return !jira.requests().isEmpty(); }));
+        wait->stop();
+        ASSERT_TRUE(waitUntil([&] { return running.done(); }, std::chrono::seconds(10)));
+        const auto result = running.value();
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.toast, c.toast);
+        EXPECT_EQ(lateTold, 0) << "nothing late before Tempo answers";
+        ASSERT_TRUE(waitUntil([&] { return lateTold == c.lateTold; }, std::chrono::seconds(10)));
+        spin(c.lateTold ? 50 : 1800);
+        EXPECT_EQ(lateTold, c.lateTold);
+        EXPECT_EQ(sent(), (QStringList{u"DELETE /tempo-api/4/worklogs/9101"_s, u"GET /tempo-api/4/worklogs/9101"_s}))
+            << "one deletion, then one read of Tempo";
     }
 }
 

@@ -3,6 +3,7 @@
 // bodies and answers.
 
 #include "tests/app/network/repositories/request_pin_support.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include "app/network/extensions/issues/issues_api_calls.h"
 #include "app/screens/tempo_time_sheets_screen/issue_picker/bloc/issue_picker_groups.h"
@@ -12,6 +13,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 using namespace orvane;
@@ -622,6 +624,124 @@ TEST_F(TempoLogTimeTest, aNewWorklogWhoseAnswerIsLostIsToldByWhatTempoHolds)
             posts += r.method == u"POST"_s;
         EXPECT_EQ(posts, 1) << "one press, one write";
     }
+}
+
+// A save the user stops waiting for: the form keeps its values and says
+// what Tempo holds then (one not holding it yet may still take it); Tempo's
+// answer after the stop is told (unless the read-back told it already) and
+// makes the values the site's. One write each time.
+TEST_F(TempoLogTimeTest, aSaveWhoseWaitIsStoppedIsToldByWhatTempoHoldsAndThenByItsLateAnswer)
+{
+    const QString stoppedNotYet = u"You stopped waiting, and the site does not hold the change yet. It may still take it: "
+                                  "look again in a moment before you try again."_s;
+    const QString late = u"The site has answered now: it holds your change."_s;
+    const QString list = u"/rest/tempo-timesheets/3/worklogs"_s;
+    const QByteArray before = R"([{"tempoWorklogId":9101,"issue":{"id":10001},"timeSpentSeconds":3600}])";
+    const struct {
+        const char *name;
+        bool edit;
+        QByteArray held; // what the read-back finds
+        QStringList told;
+    } cases[] = {
+        {"edit not yet held, then answered", true,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":3600,"started":"2024-05-06 10:00:00.000","comment":""})",
+         {stoppedNotYet, late}},
+        {"edit held at once", true,
+         R"({"tempoWorklogId":901,"timeSpentSeconds":7200,"started":"2024-05-06 10:00:00.000","comment":""})",
+         {u"The site did not answer, but it holds your change to the work log."_s}},
+        {"new worklog not yet held, then answered", false, before, {stoppedNotYet, late}},
+    };
+    useAccount(false);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString write = c.edit ? u"/rest/tempo-timesheets/4/worklogs/901/"_s : u"/rest/tempo-timesheets/4/worklogs"_s;
+        Route slow = Route::json(c.edit ? u"PUT"_s : u"POST"_s, write, 200, c.edit ? "{}" : "[{}]");
+        slow.delayMs = 1500;
+        jira.setRoutes({slow, Route::json(u"GET"_s, c.edit ? u"/rest/tempo-timesheets/4/worklogs/901"_s : list, 200, c.held)});
+        jira.clearRequests();
+        LogTempoTimeForm form;
+        if (c.edit)
+            form.setUp({}, {}, {{u"tempoWorklogId"_s, 901}, {u"timeSpentSeconds"_s, 3600}, {u"started"_s, u"2024-05-06 10:00:00.000"_s},
+                                {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"id"_s, 10001}}}}, {});
+        else
+            form.setUp({{u"key"_s, u"DEMO-1"_s}, {u"id"_s, u"10001"_s}}, {}, {}, u"2024-05-06"_s);
+        form.commitWorked(u"2h"_s);
+        QSignalSpy saved(&form, &LogTempoTimeForm::saved);
+        QStringList told;
+        QObject::connect(&form, &LogTempoTimeForm::message, &form, [&](const QString &m) { told << m; });
+        const QString method = c.edit ? u"PUT"_s : u"POST"_s;
+        const auto writes = [&] {
+            int n = 0;
+            for (const auto &r : jira.requests())
+                n += r.method == method;
+            return n;
+        };
+        form.save();
+        ASSERT_TRUE(waitUntil([&] { return form.waiting() && writes() == 1; }, std::chrono::seconds(10)));
+        form.save(); // a second press while it waits sends nothing
+        form.stopWaiting();
+        ASSERT_TRUE(waitUntil([&] { return !told.isEmpty() && !form.busy(); }, std::chrono::seconds(10)));
+        EXPECT_EQ(told.first(), c.told.first());
+        EXPECT_EQ(saved.count(), c.told.size() == 1 ? 1 : 0) << "not saved while Tempo does not hold it";
+        EXPECT_EQ(form.worked(), u"2h"_s) << "the form keeps its values";
+        ASSERT_TRUE(waitUntil([&] { return told.size() == c.told.size(); }, std::chrono::seconds(10)));
+        spin(c.told.size() == 1 ? 1800 : 100); // a late answer of a told save adds nothing
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(saved.count(), 1);
+        EXPECT_FALSE(form.waiting());
+        EXPECT_EQ(writes(), 1) << "one press, one write";
+    }
+}
+
+// On the page: an edit still waiting after 3 s offers Cancel below the form;
+// a click on it says what Tempo holds and the page stays with the typed time.
+TEST_F(TempoLogTimeTest, theFormsCancelOnAWaitingSaveKeepsThePageAndItsValues)
+{
+    useAccount(false);
+    Route slow = Route::json(u"PUT"_s, u"/rest/tempo-timesheets/4/worklogs/901/"_s, 200, "{}");
+    slow.delayMs = 6000;
+    jira.setRoutes({
+        Route::json(u"GET"_s, u"/rest/tempo-core/1/globalconfiguration/"_s, 404, "{}"),
+        favorites("[]"),
+        preference("{}", 500),
+        Route::json(u"GET"_s, u"/rest/tempo-core/1/work-attribute"_s, 200, "[]"),
+        Route::json(u"GET"_s, u"/rest/api/2/mypermissions/"_s, 500, "{}"),
+        slow,
+        Route::json(u"GET"_s, u"/rest/tempo-timesheets/4/worklogs/901"_s, 200,
+                    R"({"tempoWorklogId":901,"timeSpentSeconds":3600,"started":"2024-05-06 10:00:00.000","comment":""})"),
+    });
+    NavigatorHarness h(QSize(900, 800));
+    ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
+    const QVariantMap workLog{{u"tempoWorklogId"_s, 901}, {u"timeSpentSeconds"_s, 3600}, {u"started"_s, u"2024-05-06 10:00:00.000"_s},
+                              {u"issue"_s, QVariantMap{{u"key"_s, u"DEMO-1"_s}, {u"id"_s, 10001}}}};
+    h.navigator()->pushRoute(QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/log_time/view/LogTempoTimeScreen.qml"_s),
+                             {{u"workLog"_s, workLog}});
+    ASSERT_TRUE(h.waitForItem(u"logTempoTimeForm"_s));
+    h.waitIdle();
+    QQuickItem *screen = h.item(u"logTempoTimeScreen"_s);
+    ASSERT_TRUE(screen);
+    auto *form = qobject_cast<LogTempoTimeForm *>(screen->property("form").value<QObject *>());
+    ASSERT_TRUE(form);
+    form->commitWorked(u"2h"_s);
+    ASSERT_TRUE(h.waitForItem(u"pageAction"_s));
+    h.click(h.item(u"pageAction"_s));
+    ASSERT_TRUE(h.waitForItem(u"logTempoTimeWaiting"_s)) << "the wait is shown after 3 s";
+    EXPECT_EQ(h.item(u"pageAction"_s), nullptr) << "no second save while it waits";
+    h.save(u"tempo_log_time_waiting"_s);
+    ASSERT_TRUE(h.item(u"logTempoTimeWaitCancel"_s));
+    h.click(h.item(u"logTempoTimeWaitCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return !form->busy(); }));
+    EXPECT_EQ(screen->property("lastMessage").toString(),
+              u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a "
+              "moment before you try again."_s);
+    EXPECT_EQ(h.item(u"logTempoTimeWaiting"_s), nullptr);
+    EXPECT_NE(h.item(u"logTempoTimeWorked"_s), nullptr) << "the page stays";
+    EXPECT_EQ(form->worked(), u"2h"_s);
+    h.save(u"tempo_log_time_wait_stopped"_s);
+    int puts = 0;
+    for (const auto &r : jira.requests())
+        puts += r.method == u"PUT"_s;
+    EXPECT_EQ(puts, 1) << "one press, one write";
 }
 
 TEST_F(TempoLogTimeTest, thePickerSearchesAndStarsFavourites)

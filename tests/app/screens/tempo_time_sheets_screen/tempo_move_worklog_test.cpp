@@ -4,6 +4,7 @@
 // and what follows each answer.
 
 #include "tests/app/network/repositories/request_pin_support.h"
+#include "tests/app/app_util/navigation/navigator_harness.h"
 
 #include "app/network/app_service/current_user_key.h"
 #include "app/screens/tempo_time_sheets_screen/move_worklog/bloc/tempo_move_worklog_bloc.h"
@@ -12,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickItem>
 #include <QSignalSpy>
 
 using namespace orvane;
@@ -208,11 +210,12 @@ TEST_F(TempoMoveWorklogTest, confirmingPutsTheMoveAndClosesOnAnyAnswer)
         EXPECT_TRUE(jira.requests().isEmpty());
         form.chooseIssue(u"10101"_s);
         runTask(form.move(), std::chrono::seconds(20));
-        // Qt's network layer sends an idempotent PUT once more when the
-        // connection dropped before an answer.
-        QStringList puts = sent();
-        puts.removeDuplicates();
-        EXPECT_EQ(puts, QStringList{u"PUT /rest/tempo-timesheets/4/worklogs/501/issue/10101"_s});
+        // The move is sent once; a dropped one is followed by the worklog's
+        // read-back (it is still on its issue: the screen stays open).
+        QStringList expected{u"PUT /rest/tempo-timesheets/4/worklogs/501/issue/10101"_s};
+        if (status == 0)
+            expected << u"GET /rest/tempo-timesheets/4/worklogs/501"_s;
+        EXPECT_EQ(sent(), expected);
         EXPECT_EQ(finished.size(), status ? 1 : 0);
         EXPECT_FALSE(form.isMoving());
     }
@@ -230,4 +233,123 @@ TEST_F(TempoMoveWorklogTest, confirmingPutsTheMoveAndClosesOnAnyAnswer)
     runTask(form.move());
     EXPECT_TRUE(jira.requests().isEmpty());
     EXPECT_EQ(finished.size(), 0);
+}
+
+// A move whose answer is lost, or whose wait the user stopped, is told by the
+// issue Tempo then holds the worklog on; only a worklog on the new issue
+// closes the screen, and the move is sent once. A move answered after the
+// stop is told then (unless the read-back told it already) and closes it.
+TEST_F(TempoMoveWorklogTest, aMoveWithoutAnAnswerIsToldByTheIssueTempoHoldsTheWorklogOn)
+{
+    const QString put = u"/rest/tempo-timesheets/4/worklogs/501/issue/10101"_s;
+    const QString read = u"/rest/tempo-timesheets/4/worklogs/501"_s;
+    QByteArray moved = kWorklog;
+    moved.replace(R"("originTaskId":10100)", R"("originTaskId":10101)").replace(R"("issue":{"id":10100)", R"("issue":{"id":10101)");
+    const QString stoppedNotYet = u"You stopped waiting, and the site does not hold the change yet. It may still take it: "
+                                  "look again in a moment before you try again."_s;
+    const QString heldWords = u"The site did not answer, but the worklog is on the new issue."_s;
+    const struct {
+        const char *name;
+        bool stop;         // the move waits and the user stops the wait, else its connection closes
+        int readStatus;    // of the read-back
+        QByteArray held;   // the worklog the read-back finds
+        QStringList told;  // every message, the late answer's last
+        int finished;
+    } cases[] = {
+        {"lost, moved", false, 200, moved, {heldWords}, 1},
+        {"lost, not moved", false, 200, kWorklog,
+         {u"The site did not answer, and the worklog is still on its issue. Move it again."_s}, 0},
+        {"lost, not read", false, 503, R"({"errors":"down"})",
+         {u"The site did not answer, and what it now holds could not be read. Look again before you try again."_s}, 0},
+        {"stopped, not yet moved, then answered", true, 200, kWorklog, {stoppedNotYet, u"Worklog moved successfully."_s}, 1},
+        {"stopped, already moved", true, 200, moved, {heldWords}, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        jira.setRoutes(dcRoutes());
+        TempoMoveWorklogBloc bloc;
+        ASSERT_EQ(kindAfterLoad(bloc), u"loaded"_s);
+        Route move = Route::json(u"PUT"_s, put, 200, "{}");
+        if (c.stop)
+            move.delayMs = 1500;
+        else
+            move.drop = true;
+        jira.setRoutes({move, tempoMoveWorklogGet(read, c.held, c.readStatus)});
+        jira.clearRequests();
+        TempoMoveWorklogForm form;
+        form.setBloc(&bloc);
+        QSignalSpy finished(&form, &TempoMoveWorklogForm::finished);
+        QStringList told;
+        QObject::connect(&form, &TempoMoveWorklogForm::message, &form, [&](const QString &m) { told << m; });
+        form.chooseIssue(u"10101"_s);
+        form.confirm();
+        EXPECT_TRUE(form.isMoving());
+        if (c.stop) {
+            ASSERT_TRUE(form.waiting());
+            form.confirm(); // a second press while it waits sends nothing
+            form.stopWaiting();
+        }
+        ASSERT_TRUE(waitUntil([&] { return told.size() == c.told.size() && !form.isMoving(); }, std::chrono::seconds(20)))
+            << told.join(u" | "_s).toStdString();
+        // The late answer (if any) has come and gone: nothing more is told.
+        spin(c.stop ? 1800 : 100);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(finished.size(), c.finished);
+        EXPECT_FALSE(form.waiting());
+        int puts = 0;
+        for (const auto &r : jira.requests())
+            puts += r.method == u"PUT"_s;
+        EXPECT_EQ(puts, 1) << "one press, one write";
+    }
+}
+
+// On the screen: a move still waiting after 3 s offers Cancel; a click on it
+// says what Tempo holds (the worklog is still on its issue, for now), and the
+// screen stays with the picked issue. One PUT.
+TEST_F(TempoMoveWorklogTest, theScreensCancelOnAWaitingMoveKeepsTheScreenAndThePickedIssue)
+{
+    QList<Route> routes = dcRoutes();
+    Route slow = Route::json(u"PUT"_s, u"/rest/tempo-timesheets/4/worklogs/501/issue/10101"_s, 200, "{}");
+    slow.delayMs = 6000;
+    routes.prepend(slow);
+    jira.setRoutes(routes);
+    NavigatorHarness h(QSize(900, 800));
+    ASSERT_TRUE(h.error.isEmpty()) << h.error.toStdString();
+    h.navigator()->pushRoute(QUrl(u"qrc:/Orvane/screens/tempo_time_sheets_screen/move_worklog/TempoMoveWorklogScreen.qml"_s),
+                             {{u"worklogId"_s, u"501"_s}, {u"sourceIssueKey"_s, u"DEMO-1"_s}});
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"tempoMoveWorklogForm"_s) != nullptr; }, std::chrono::seconds(20)));
+    h.waitIdle();
+    auto *form = h.item(u"tempoMoveWorklogScreen"_s)->findChild<TempoMoveWorklogForm *>();
+    ASSERT_TRUE(form);
+    QStringList told;
+    QObject::connect(form, &TempoMoveWorklogForm::message, form, [&](const QString &m) { told << m; });
+    // The picker's sheet is a popup: over the page, in the window's overlay.
+    const auto inWindow = [&](const QString &name) { return findVisibleItem(h.view->contentItem(), name); };
+    h.click(h.item(u"issuePickerOpen"_s));
+    ASSERT_TRUE(waitUntil([&] { return inWindow(u"issuePickerChip_1"_s) != nullptr; }, std::chrono::seconds(10)));
+    spin(400); // the sheet has slid in
+    h.click(inWindow(u"issuePickerChip_1"_s)); // the assigned issues
+    ASSERT_TRUE(waitUntil([&] { return inWindow(u"issuePickerRow_DEMO-3"_s) != nullptr; }, std::chrono::seconds(10)));
+    h.click(inWindow(u"issuePickerRow_DEMO-3"_s));
+    ASSERT_TRUE(waitUntil([&] { return inWindow(u"issuePickerSheet"_s) == nullptr; }));
+    spin(500); // the sheet's barrier has gone too
+    jira.clearRequests();
+    ASSERT_TRUE(h.item(u"pageAction"_s));
+    h.click(h.item(u"pageAction"_s));
+    ASSERT_TRUE(waitUntil([&] { return h.item(u"tempoMoveWaiting"_s) != nullptr; }, std::chrono::seconds(8)))
+        << "the wait is shown after 3 s; sent: " << sent().join(u", "_s).toStdString();
+    h.save(u"tempo_move_waiting"_s);
+    h.click(h.item(u"tempoMoveWaitCancel"_s));
+    ASSERT_TRUE(waitUntil([&] { return !told.isEmpty() && !form->isMoving(); }));
+    EXPECT_EQ(told, QStringList{u"You stopped waiting, and the site does not hold the change yet. It may still take it: "
+                                "look again in a moment before you try again."_s});
+    EXPECT_NE(h.item(u"tempoMoveWorklogForm"_s), nullptr) << "the screen stays";
+    QQuickItem *shown = h.item(u"issuePickerShownKey"_s);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->property("text").toString(), u"DEMO-3"_s);
+    h.save(u"tempo_move_wait_stopped"_s);
+    int puts = 0;
+    for (const auto &r : jira.requests())
+        puts += r.method == u"PUT"_s;
+    EXPECT_EQ(puts, 1) << "one press, one write";
 }

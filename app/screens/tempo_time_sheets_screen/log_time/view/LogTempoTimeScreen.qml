@@ -6,7 +6,8 @@ import Orvane
 // home page (after a tracker is paused) it uses the app-wide one. It shows a
 // progress view while loading, the Tempo-unavailable view on failure (pull
 // to load again) and the form once loaded; the check button saves and the
-// page stays open with its values.
+// page stays open with its values (also while a save waits and after its
+// wait is stopped).
 //
 // Open it with AppNavigator.pushPage:
 //   qrc:/Orvane/screens/tempo_time_sheets_screen/log_time/view/LogTempoTimeScreen.qml
@@ -299,5 +300,16 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // A save still waiting after 3 s: the form keeps its values, and Cancel
+    // stops the wait (not the save); Tempo is then read back.
+    WriteWaitNotice {
+        namePrefix: "logTempoTime"
+        waiting: form.waiting
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 16
+        onCancelled: form.stopWaiting()
     }
 }

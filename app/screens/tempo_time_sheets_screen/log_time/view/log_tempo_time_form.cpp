@@ -620,6 +620,12 @@ void LogTempoTimeForm::save()
     runDetached(runSave(), u"Tempo log-time save"_s);
 }
 
+void LogTempoTimeForm::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
+}
+
 QCoro::Task<> LogTempoTimeForm::runSave()
 {
     // 1. An issue.
@@ -730,23 +736,52 @@ QCoro::Task<> LogTempoTimeForm::runSave()
         if (!self)
             co_return;
     }
-    const lost_answer::WriteWatch watch(in.edit ? u"/worklogs/"_s + editedId : u"/4/worklogs"_s);
+    lost_answer::WriteWatch watch(in.edit ? u"/worklogs/"_s + editedId : u"/4/worklogs"_s);
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_wait = wait;
+    Q_EMIT changed();
+    // Set once the user was told that Tempo holds the worklog.
+    const auto told = std::make_shared<bool>(false);
     try {
+        // A save that Tempo answers after the user stopped waiting: a taken
+        // worklog is told (unless the read-back told it already), and the
+        // form's values are then the site's.
+        std::function<void(const network::TempoApiCalls::Reply *)> late =
+            [self, told](const network::TempoApiCalls::Reply *answer) {
+                if (!self || *told || !answer || !*answer || (*answer)->statusCode != 200)
+                    return;
+                *told = true;
+                self->showMessage(u"lateAnswerChangeHeld"_s, u"The site has answered now: it holds your change."_s);
+                Q_EMIT self->saved();
+            };
+        std::optional<network::TempoApiCalls::Reply> answered;
         if (in.edit) {
             // Tempo's worklog resource is addressed by the Tempo worklog id on both shapes, as the
             // timesheet's drop, move and delete do; the Jira worklog id a worklog also carries names
             // no Tempo worklog ("The worklog cannot be found").
-            const QString worklogId = TimesheetBoardDrop::worklogId(*m_workLog);
-            reply = co_await network::TempoApiCalls::editTempoLogTime(body, worklogId);
+            // Named first: gcc 12 destroys a temporary made inside a co_await expression twice.
+            auto call = network::TempoApiCalls::editTempoLogTime(body, editedId);
+            auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+            answered = co_await std::move(answering);
         } else {
-            reply = co_await network::TempoApiCalls::addTempoTimeSheetLogWork(body);
+            // Named first: gcc 12 destroys a temporary made inside a co_await expression twice.
+            auto call = network::TempoApiCalls::addTempoTimeSheetLogWork(body);
+            auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+            answered = co_await std::move(answering);
         }
+        if (answered)
+            reply = std::move(*answered);
+        else
+            watch.waitStopped(); // what Tempo holds is read back below
     } catch (const std::exception &e) {
         qCDebug(lcTempoForm) << "the Tempo worklog request failed:" << e.what();
         reply.reset();
     }
     if (!self)
         co_return;
+    if (m_wait == wait)
+        m_wait.reset();
+    Q_EMIT changed();
 
     // 10. The answer. A worklog whose answer was lost is told by what Tempo
     // then holds: the edited worklog, or a new one on the issue among the
@@ -769,12 +804,16 @@ QCoro::Task<> LogTempoTimeForm::runSave()
             co_return;
         m_busy = false;
         Q_EMIT changed();
-        const QString told =
-            lost_answer::words(in.edit ? lost_answer::Write::WorklogEdit : lost_answer::Write::WorklogAdd, verdict);
-        Q_EMIT message(told);
-        CommonFunctions::showToast(told);
-        if (verdict == lost_answer::Verdict::Held)
+        if (*told)
+            co_return; // Tempo's late answer told it meanwhile
+        const QString words = lost_answer::words(in.edit ? lost_answer::Write::WorklogEdit : lost_answer::Write::WorklogAdd,
+                                                 verdict, watch.waitWasStopped());
+        Q_EMIT message(words);
+        CommonFunctions::showToast(words);
+        if (verdict == lost_answer::Verdict::Held) {
+            *told = true;
             Q_EMIT saved();
+        }
         co_return;
     }
     m_busy = false;

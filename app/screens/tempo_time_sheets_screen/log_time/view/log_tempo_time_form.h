@@ -6,6 +6,7 @@
 // from an issue, a day, a plan allocation or a worklog to edit, and the save:
 // the checks, the issue-id look-up, the four request bodies and the answers.
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/json/json.h"
 #include "app/core_widgets/fields/functions/field_model_handle.h"
 
@@ -20,6 +21,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 namespace orvane::fields {
@@ -66,6 +68,8 @@ class LogTempoTimeForm : public QObject
     Q_PROPERTY(QString endTime READ endTimeText NOTIFY changed)
     Q_PROPERTY(bool period READ period NOTIFY changed)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    // The save waits for Tempo's answer (not while Tempo is read back).
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     Q_PROPERTY(bool fromPlan READ fromPlan NOTIFY changed)
     Q_PROPERTY(bool editing READ editing NOTIFY changed)
     Q_PROPERTY(QVariantList workAttributes READ workAttributes NOTIFY changed)
@@ -123,6 +127,9 @@ public:
     Q_INVOKABLE void chooseUser(const QVariantMap &user);
     // The check button.
     Q_INVOKABLE void save();
+    // Cancel on a long wait: stops waiting, not the save; Tempo is then read
+    // back and the form keeps its values.
+    Q_INVOKABLE void stopWaiting();
 
     QVariantMap selectedIssue() const;
     bool hasIssue() const { return m_issue.has_value(); }
@@ -138,6 +145,7 @@ public:
     QString endTimeText() const { return m_end.toString(u"HH:mm"); }
     bool period() const { return m_period; }
     bool busy() const { return m_busy; }
+    bool waiting() const { return m_wait != nullptr; }
     bool fromPlan() const { return m_fromPlan; }
     bool editing() const { return m_workLog.has_value(); }
     QVariantList workAttributes() const { return m_attributes; }
@@ -196,6 +204,7 @@ private:
     std::optional<QString> m_toText;
     bool m_period = false;
     bool m_busy = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the save under way
     bool m_fromPlan = false;
     bool m_attributesTaken = false;
     QVariantList m_attributes;

@@ -3,6 +3,7 @@
 #include "app/app_localization/app_localization.h"
 #include "app/app_localization/date_forms.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/core/coro.h"
 #include "app/network/app_service/active_account.h"
 #include "app/network/app_service/current_user_key.h"
@@ -10,6 +11,8 @@
 #include "app/screens/tempo_time_sheets_screen/log_time/tempo_time_conversions.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QLoggingCategory>
 
@@ -68,6 +71,22 @@ const SentenceRow kSentences[] = {
     {"sv", "Du flyttar ", true, "från nummer ", " till följande nummer:"},
     {"tr", "", true, "'i ", " sayısından aşağıdaki sayıya taşıyorsunuz:"},
 };
+
+// Whether Tempo (its own service, with its own token on Cloud) holds the
+// worklog on the issue `issueId`; a read that fails throws.
+QCoro::Task<bool> tempoWorklogIsOn(QString worklogId, QString issueId)
+{
+    const network::TempoApiCalls::Reply read = co_await network::TempoApiCalls::getTempoLogTime(worklogId);
+    if (!read || read->statusCode != 200)
+        throw std::runtime_error(read ? "Tempo answered the worklog's read with status " + std::to_string(read->statusCode)
+                                      : std::string("Tempo did not answer the worklog's read"));
+    const QJsonObject held = QJsonDocument::fromJson(read->body).object();
+    const QJsonObject issue = held.value(u"issue"_s).toObject();
+    const QJsonValue on = issue.contains(u"id"_s) ? issue.value(u"id"_s) : held.value(u"originTaskId"_s);
+    if (on.isUndefined() || on.isNull())
+        throw std::runtime_error("Tempo's worklog names no issue");
+    co_return on.toVariant().toString() == issueId;
+}
 
 } // namespace
 
@@ -197,7 +216,7 @@ void TempoMoveWorklogForm::confirm()
 QCoro::Task<> TempoMoveWorklogForm::move()
 {
     if (m_selectedIssueId.isEmpty()) {
-        CommonFunctions::showToast(tempoMoveWorklogFormText(u"pleaseChooseATicket"_s, u"Please choose an issue"_s));
+        tell(tempoMoveWorklogFormText(u"pleaseChooseATicket"_s, u"Please choose an issue"_s));
         co_return;
     }
     QPointer<TempoMoveWorklogForm> self(this);
@@ -207,7 +226,7 @@ QCoro::Task<> TempoMoveWorklogForm::move()
     auto body = moveBody(item, m_remaining, network::CurrentUserKey::orUserName(account.username));
     if (body.isLeft()) {
         qCDebug(lcTempoMove).noquote() << u"the move was not sent: "_s + body.leftValue();
-        CommonFunctions::showToast(failed);
+        tell(failed);
         co_return;
     }
     m_moving = true;
@@ -217,24 +236,86 @@ QCoro::Task<> TempoMoveWorklogForm::move()
         worklogId = item.value(u"id"_s).toString();
     const QString target = m_selectedIssueId;
     network::TempoApiCalls::Reply reply;
+    lost_answer::WriteWatch watch(u"/worklogs/"_s + worklogId + u"/issue/"_s);
+    const auto wait = std::make_shared<lost_answer::WriteWait>();
+    m_wait = wait;
+    Q_EMIT changed();
+    // Set once the user was told that the worklog is moved.
+    const auto told = std::make_shared<bool>(false);
     try {
+        // A move that Tempo answers after the user stopped waiting: a taken
+        // move is told (unless the read-back told it already) and closes the
+        // screen, whose timesheet then reads the week again.
+        std::function<void(const network::TempoApiCalls::Reply *)> late =
+            [self, told](const network::TempoApiCalls::Reply *answer) {
+                if (!self || *told || !answer || !*answer || (*answer)->statusCode != 200)
+                    return;
+                *told = true;
+                self->tell(tempoMoveWorklogFormText(u"worklogMovedSuccessfully"_s, u"Worklog moved successfully."_s));
+                Q_EMIT self->finished();
+            };
         json::JsonValue payload = std::move(body).rightValue();
-        reply = co_await network::TempoApiCalls::moveWorklog(std::move(payload), target, worklogId);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto call = network::TempoApiCalls::moveWorklog(std::move(payload), target, worklogId);
+        auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+        const auto answered = co_await std::move(answering);
+        if (answered)
+            reply = *answered;
+        else
+            watch.waitStopped();
     } catch (const std::exception &e) {
         qCDebug(lcTempoMove) << "the move request failed:" << e.what();
+        reply.reset();
     }
     if (!self)
         co_return;
+    if (m_wait == wait)
+        m_wait.reset();
+    Q_EMIT changed();
+    if (!reply && watch.answerLost()) {
+        // The move may have reached Tempo: which issue the worklog is on is
+        // told only once Tempo was asked. The screen stays busy meanwhile.
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<QCoro::Task<bool>()> holds = [worklogId, target] { return tempoWorklogIsOn(worklogId, target); };
+        auto reading = lost_answer::readBack(std::move(holds));
+        const lost_answer::Verdict verdict = co_await std::move(reading);
+        if (!self)
+            co_return;
+        m_moving = false;
+        Q_EMIT changed();
+        if (*told)
+            co_return;
+        tell(lost_answer::words(lost_answer::Write::WorklogMove, verdict, watch.waitWasStopped()));
+        if (verdict == lost_answer::Verdict::Held) {
+            *told = true;
+            Q_EMIT finished();
+        }
+        co_return;
+    }
     m_moving = false;
     Q_EMIT changed();
     if (!reply) {
-        CommonFunctions::showToast(failed);
+        tell(failed);
         co_return;
     }
-    CommonFunctions::showToast(reply->statusCode == 200
+    tell(reply->statusCode == 200
                                    ? tempoMoveWorklogFormText(u"worklogMovedSuccessfully"_s, u"Worklog moved successfully."_s)
                                    : failed);
     Q_EMIT finished();
+}
+
+void TempoMoveWorklogForm::tell(const QString &text)
+{
+    Q_EMIT message(text);
+    CommonFunctions::showToast(text);
+}
+
+void TempoMoveWorklogForm::stopWaiting()
+{
+    if (m_wait)
+        m_wait->stop();
 }
 
 } // namespace orvane::tempo

@@ -4,6 +4,7 @@
 // the worklog's date and description, the chosen target issue and remaining
 // estimate, and the move request itself.
 
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/core/either.h"
 #include "app/core/json/json.h"
 #include "app/screens/tempo_time_sheets_screen/move_worklog/bloc/tempo_move_worklog_bloc.h"
@@ -14,6 +15,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace orvane::tempo {
@@ -33,6 +35,8 @@ class TempoMoveWorklogForm : public QObject
     Q_PROPERTY(QString languageCode MEMBER m_languageCode NOTIFY changed)
     Q_PROPERTY(QString sourceIssueKey MEMBER m_sourceIssueKey NOTIFY changed)
     Q_PROPERTY(bool isMoving READ isMoving NOTIFY changed)
+    // The move waits for the site's answer (not while Tempo is read back).
+    Q_PROPERTY(bool waiting READ waiting NOTIFY changed)
     Q_PROPERTY(QString selectedIssueId READ selectedIssueId NOTIFY changed)
     Q_PROPERTY(QString sentenceLead READ sentenceLead NOTIFY changed)
     Q_PROPERTY(QString sentenceDuration READ sentenceDuration NOTIFY changed)
@@ -57,10 +61,14 @@ public:
     Q_INVOKABLE void clearRemainingEstimate() { m_remaining.reset(); }
     Q_INVOKABLE void confirm();
     QCoro::Task<> move();
+    // Cancel on a long wait: stops waiting, not the move; Tempo is then read
+    // back to tell which issue the worklog is on.
+    Q_INVOKABLE void stopWaiting();
 
     TempoMoveWorklogBloc *bloc() const { return m_bloc; }
     void setBloc(TempoMoveWorklogBloc *bloc);
     bool isMoving() const { return m_moving; }
+    bool waiting() const { return m_wait != nullptr; }
     QString selectedIssueId() const { return m_selectedIssueId; }
     QString sentenceLead() const { return current().lead; }
     QString sentenceDuration() const { return current().duration; }
@@ -72,8 +80,11 @@ Q_SIGNALS:
     void changed();
     // The move was answered: the screen closes.
     void finished();
+    // A text shown to the user about the move (already translated; also a toast).
+    void message(const QString &text);
 
 private:
+    void tell(const QString &text);
     QVariantMap worklog() const;
     MoveSentence current() const;
 
@@ -83,6 +94,7 @@ private:
     QString m_selectedIssueId;
     std::optional<QString> m_remaining;
     bool m_moving = false;
+    std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the move under way
 };
 
 } // namespace orvane::tempo

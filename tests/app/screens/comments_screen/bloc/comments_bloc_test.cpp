@@ -342,6 +342,99 @@ TEST_F(CommentsBlocTest, aStoppedSendIsToldByWhatTheSiteHoldsAndItsLateAnswerCle
     }
 }
 
+// Cancel on an edit or a deletion that waits: the wait ends, the thread is
+// read back and the words say what it holds (one that does not hold it yet may
+// still take it); the edit stays in edit mode unless the site holds it. The
+// write goes on, and its late answer is told once (the edit's page lets go of
+// the kept text) and has the thread read again. One write each time.
+TEST_F(CommentsBlocTest, aStoppedEditOrDeleteIsToldByWhatTheThreadHoldsAndItsLateAnswerReadsItAgain)
+{
+    const QByteArray firstChanged = R"({"comments":[
+ {"id":"1","body":"y","renderedBody":"<p>y</p>","created":"2024-01-02T10:00:00.000+0000","updated":"2024-01-03T10:00:00.000+0000"},
+ {"id":"2","renderedBody":"<p>new</p>","created":"2024-01-02T12:00:00.000+0000"}]})";
+    const QByteArray secondGone = R"({"comments":[
+ {"id":"1","renderedBody":"<p>old</p>","created":"2024-01-02T10:00:00.000+0000"}]})";
+    const QString notYet = u"You stopped waiting, and the site does not hold the change yet. It may still take it: look "
+                           "again in a moment before you try again."_s;
+    struct Case {
+        const char *name;
+        bool edit; // else the deletion of comment 2
+        QByteArray thread; // what the read-back finds
+        QStringList toasts; // after the stop, then after the late answer
+        bool editingAfterStop;
+        QList<bool> done;      // what the edit's page is told, in order
+        QStringList deleted;   // the deletions told as done (a read-back's words tell it otherwise)
+    };
+    const QList<Case> cases{
+        {"edit not yet held", true, kThread, {notYet, u"The site has answered now: it holds your change."_s}, true,
+         {false, true}, {}},
+        {"edit held at once", true, firstChanged, {u"The site did not answer, but it holds your change to the comment."_s},
+         false, {true}, {}},
+        // (Comment 1's edit mode is left alone by a deletion of comment 2.)
+        {"delete not yet held", false, kThread, {notYet}, true, {}, {u"2"_s}},
+        {"delete held at once", false, secondGone, {u"The site did not answer, but the comment is deleted."_s}, true, {},
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CommentsBloc bloc(services);
+        QStringList deleted;
+        QObject::connect(&bloc, &CommentsBloc::commentDeleted, &bloc, [&](const QString &id) { deleted << id; });
+        routes.clear();
+        answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
+        bloc.requestComments(u"DEMO-1"_s);
+        waitForLoaded(bloc, -1);
+        bloc.setEditMode(true, {{u"commentId"_s, u"1"_s}, {u"issueKey"_s, u"DEMO-1"_s}});
+        ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"isEditing"_s).toBool(); }));
+        routes.clear();
+        answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, c.thread);
+        const QString method = c.edit ? u"PUT"_s : u"DELETE"_s;
+        fake::Route slow = c.edit ? fake::Route::json(method, u"/rest/api/2/issue/DEMO-1/comment/1"_s, 200, kOne)
+                                  : fake::Route::json(method, u"/rest/api/2/issue/DEMO-1/comment/2"_s, 204, "");
+        slow.delayMs = 1500;
+        routes.push_back(slow);
+        jira->setRoutes(routes);
+        jira->clearRequests();
+        toasts.clear();
+        QList<bool> done;
+        const auto count = [&](const QString &m) {
+            int n = 0;
+            for (const auto &r : requests())
+                n += r.method == m;
+            return n;
+        };
+        if (c.edit) {
+            bloc.add(EditComment{u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}, [&](bool saved) { done << saved; }});
+            bloc.add(EditComment{u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}, {}}); // a second press while it waits
+            ASSERT_TRUE(bloc.stateMap().value(u"savingIds"_s).toStringList().contains(u"1"_s));
+            bloc.stopWaitingForEdit(u"1"_s);
+        } else {
+            bloc.deleteComment(u"DEMO-1"_s, u"2"_s);
+            bloc.deleteComment(u"DEMO-1"_s, u"2"_s); // a second press while it waits
+            ASSERT_TRUE(bloc.stateMap().value(u"deletingIds"_s).toStringList().contains(u"2"_s));
+            bloc.stopWaitingForDeletes();
+        }
+        ASSERT_TRUE(waitUntil([&] { return !toasts.isEmpty(); }));
+        EXPECT_EQ(toasts.first(), c.toasts.first());
+        waitForLoaded(bloc, -1);
+        EXPECT_EQ(bloc.stateMap().value(u"isEditing"_s).toBool(), c.editingAfterStop)
+            << "the edit's page stays open unless the site holds the change";
+        EXPECT_TRUE(bloc.stateMap().value(u"savingIds"_s).toStringList().isEmpty());
+        EXPECT_TRUE(bloc.stateMap().value(u"deletingIds"_s).toStringList().isEmpty());
+        // The write's late answer has the thread read again (after the read-back).
+        ASSERT_TRUE(waitUntil([&] { return count(u"GET"_s) == 2; }, std::chrono::seconds(10)));
+        waitForLoaded(bloc, -1);
+        spin(100);
+        EXPECT_EQ(toasts, c.toasts);
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(deleted, c.deleted) << "a deletion is told once";
+        if (!c.edit) {
+            EXPECT_EQ(bloc.deleted(), std::optional<bool>(true)) << "the site deleted it";
+        }
+        EXPECT_EQ(count(method), 1) << "one press, one write";
+    }
+}
+
 TEST_F(CommentsBlocTest, editAndDeleteReloadWithTheChangedId)
 {
     answer("GET", "/rest/api/2/issue/DEMO-1/comment", 200, kThread);
@@ -356,19 +449,28 @@ TEST_F(CommentsBlocTest, editAndDeleteReloadWithTheChangedId)
     ASSERT_TRUE(waitUntil([&] { return bloc.stateMap().value(u"isEditing"_s).toBool(); }));
     EXPECT_TRUE(bloc.threadRows({})[1].toMap().value(u"isEditing"_s).toBool());
 
-    // The edit page sends the edit and at once leaves edit mode: the edit
-    // has already moved to LoadComments, so the second event changes nothing.
-    int rev = bloc.stateMap().value(u"revision"_s).toInt();
+    // While the edit is sent the comment stays in edit mode (its page keeps
+    // the text); leaving edit mode meanwhile changes nothing of the edit.
+    const auto endedFor = [&](const QString &id) {
+        return waitUntil([&] {
+            const QVariantMap m = bloc.stateMap();
+            return m.value(u"changedCommentId"_s) == id && m.value(u"savingIds"_s).toStringList().isEmpty()
+                   && m.value(u"deletingIds"_s).toStringList().isEmpty();
+        });
+    };
     bloc.editComment(u"DEMO-1"_s, u"1"_s, u"changed"_s, false, {});
+    EXPECT_TRUE(bloc.stateMap().value(u"isEditing"_s).toBool());
+    EXPECT_EQ(bloc.stateMap().value(u"savingIds"_s).toStringList(), QStringList{u"1"_s});
     bloc.setEditMode(false);
-    waitForLoaded(bloc, rev + 1);
+    ASSERT_TRUE(endedFor(u"1"_s));
     EXPECT_FALSE(bloc.stateMap().value(u"isEditing"_s).toBool());
     EXPECT_EQ(bloc.stateMap().value(u"changedCommentId"_s), u"1"_s);
     EXPECT_FALSE(bodyOf(u"PUT"_s).value(u"body"_s).toString().contains(u"Dana, Ops"_s));
 
-    rev = bloc.stateMap().value(u"revision"_s).toInt();
     bloc.deleteComment(u"DEMO-1"_s, u"2"_s);
-    waitForLoaded(bloc, rev + 1);
+    EXPECT_EQ(bloc.stateMap().value(u"kind"_s), u"CommentsLoaded"_s) << "the thread stays while it is deleted";
+    EXPECT_EQ(bloc.stateMap().value(u"deletingIds"_s).toStringList(), QStringList{u"2"_s});
+    ASSERT_TRUE(endedFor(u"2"_s));
     EXPECT_EQ(deleted, QStringList{u"2"_s});
     EXPECT_TRUE(toasts.isEmpty());
 }
