@@ -266,8 +266,11 @@ OnceOnlyBody *fileForm(const QString &path, QByteArray *contentType, QString *er
 
 // Whether a write that failed without an answer may have reached the site:
 // only a connection that was never made, or refused before the request went
-// out, tells that it did not.
-bool mayHaveArrived(QNetworkReply::NetworkError error, bool requestSent)
+// out, tells that it did not. A wait that ran out tells it only for a request
+// with a body that was never sent: the stack does not tell when a request
+// without a body (a DELETE) has gone out, so such a request may have reached
+// the site before its wait ran out.
+bool mayHaveArrived(QNetworkReply::NetworkError error, bool requestSent, bool hasBody)
 {
     if (requestSent)
         return true;
@@ -278,9 +281,10 @@ bool mayHaveArrived(QNetworkReply::NetworkError error, bool requestSent)
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyAuthenticationRequiredError:
+        return false;
     case QNetworkReply::TimeoutError:
     case QNetworkReply::OperationCanceledError:
-        return false;
+        return !hasBody;
     default:
         return true;
     }
@@ -380,7 +384,7 @@ QCoro::Task<SendResult> perform(Transfer t)
                 failure.message = u"the connection closed before the site answered"_s;
             }
             failure.answerLost = !followable && failure.kind != ApiFailure::Kind::Tls &&
-                                 mayHaveArrived(reply->error(), requestSent);
+                                 mayHaveArrived(reply->error(), requestSent, t.multipart || !t.body.isEmpty());
             if (failure.answerLost) {
                 qCWarning(lcHttp).noquote() << t.method << t.url.path() << "got no answer; it was not sent again";
                 lostAnswers().record(t.url.toString(QUrl::RemoveUserInfo));

@@ -188,7 +188,8 @@ void CommentsBloc::setEditMode(bool isEditing, const QVariantMap &model)
 QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<CommentsState> emitter)
 {
     m_latestIssueKey = event.issueKey;
-    emitter(LoadComments{++m_revision});
+    if (!event.keepEditOpen)
+        emitter(LoadComments{++m_revision});
     auto self = guard(this);
     try {
         auto page = co_await m_services.getAllComments(event.issueKey);
@@ -198,6 +199,10 @@ QCoro::Task<> CommentsBloc::onRequest(RequestComments event, bloc::Emitter<Comme
         m_justReadKey = event.issueKey;
         m_justRead.start();
         CommentsLoaded loaded;
+        if (const auto *now = std::get_if<CommentsLoaded>(&state()); now && event.keepEditOpen) {
+            loaded.isEditing = now->isEditing;
+            loaded.editModeModel = now->editModeModel;
+        }
         loaded.comments = m_comments;
         loaded.unreadable = m_unreadable;
         loaded.savingIds = m_editWaits.keys();
@@ -346,19 +351,21 @@ QCoro::Task<> CommentsBloc::onEdit(EditComment event, bloc::Emitter<CommentsStat
         // An edit that ends after the user stopped waiting: a taken one is
         // told (unless the read-back told it already), and the thread and the
         // issue's other views read what the site now holds.
-        std::function<void(const CommentList *)> late = [self, told, issueKey = event.issueKey,
-                                                         onDone = event.onDone](const CommentList *taken) {
+        // A user who went on typing keeps the page and what they typed.
+        std::function<void(const CommentList *)> late = [self, told, issueKey = event.issueKey, onDone = event.onDone,
+                                                         editedSince = event.editedSince](const CommentList *taken) {
             if (!taken)
                 return; // refused: the site holds what it held
+            const bool typedSince = !*told && editedSince && editedSince();
             if (!*told) {
                 *told = true;
                 if (self)
                     self->toast(texts(u"lateAnswerChangeHeld"_s, u"The site has answered now: it holds your change."_s));
-                if (onDone)
+                if (onDone && !typedSince)
                     onDone(true);
             }
             if (self)
-                self->add(RequestComments{issueKey});
+                self->add(RequestComments{issueKey, typedSince});
             IssueChangeHub::instance()->announce(issueKey);
         };
         // Named first: gcc 12 destroys a temporary made inside a co_await

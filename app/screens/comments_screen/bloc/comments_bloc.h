@@ -47,6 +47,9 @@ struct EditModeModel {
 
 struct RequestComments {
     QString issueKey;
+    // Read again with the edit page that is open kept open, its text as the
+    // user left it (no placeholder between).
+    bool keepEditOpen = false;
 };
 struct AddComment {
     QString issueKey;
@@ -64,6 +67,10 @@ struct EditComment {
     // Told whether the site took the edit; a refused edit reopens the
     // comment's edit mode.
     std::function<void(bool saved)> onDone{};
+    // Whether the user changed the edit since it was sent (its page still
+    // open): an answer that comes after they stopped waiting then leaves the
+    // page open with what they typed.
+    std::function<bool()> editedSince{};
 };
 struct DeleteComment {
     QString issueKey;

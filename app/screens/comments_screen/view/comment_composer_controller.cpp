@@ -275,6 +275,9 @@ void EditCommentController::save(const QString &issueKey, const QString &comment
             if (saved)
                 keptEdits().remove(kept);
         };
+        event.editedSince = [editor = m_controller, sent = m_controller->document()] {
+            return editor && editor->document() != sent;
+        };
     }
     m_bloc->add(std::move(event));
 }

@@ -160,13 +160,15 @@ QCoro::Task<> EditProfileBloc::onRequest(RequestEditProfile event, bloc::Emitter
             co_return; // the site's late answer was told meanwhile
         if (verdict == lost_answer::Verdict::Held) {
             failed = false;
-        } else {
-            unknown = verdict == lost_answer::Verdict::Unknown;
+        } else if (verdict == lost_answer::Verdict::Unknown) {
+            unknown = true;
             error = lost_answer::words(lost_answer::Write::FieldEdit, verdict);
         } else if (watch.waitWasStopped()) {
             // It may still take it: not told as refused.
             unknown = true;
             error = lost_answer::words(lost_answer::Write::FieldEdit, verdict, true);
+        } else {
+            error = lost_answer::words(lost_answer::Write::FieldEdit, verdict);
         }
     }
     // A change the site holds is told here; one it does not hold yet may

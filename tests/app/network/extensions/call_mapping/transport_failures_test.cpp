@@ -124,11 +124,10 @@ TEST_F(TransportFailuresTest, everyVerbBringsTheCauseOfItsFailureToTheCaller)
             useSite(false);
 
             const QString words = verb.wordsReaching();
-            // A write that got no answer may have been made: told as not known.
-            // (A DELETE whose wait ran out is not seen as sent by the network
-            // layer, which tells it as a time-out.)
+            // A write that got no answer may have been made: told as not known
+            // (a DELETE too, whose going out the stack does not tell).
             const QByteArrayView method(verb.method);
-            const bool lostWrite = fault.status == 0 && method != "GET" && (fault.drop || method != "DELETE");
+            const bool lostWrite = fault.status == 0 && method != "GET";
             const QString mustSay = lostWrite ? QStringLiteral("not known whether the request was carried out")
                                               : QString::fromUtf8(fault.mustSay);
             EXPECT_TRUE(words.contains(mustSay)) << words.toStdString();

@@ -364,10 +364,14 @@ TEST_F(CommentsBlocTest, aStoppedEditOrDeleteIsToldByWhatTheThreadHoldsAndItsLat
         bool editingAfterStop;
         QList<bool> done;      // what the edit's page is told, in order
         QStringList deleted;   // the deletions told as done (a read-back's words tell it otherwise)
+        bool typedOn = false;  // the user went on typing in the edit's page after the stop
     };
     const QList<Case> cases{
         {"edit not yet held", true, kThread, {notYet, u"The site has answered now: it holds your change."_s}, true,
          {false, true}, {}},
+        // (The late answer leaves the page open with what was typed since.)
+        {"edit not yet held, typed on", true, kThread, {notYet, u"The site has answered now: it holds your change."_s},
+         true, {false}, {}, true},
         {"edit held at once", true, firstChanged, {u"The site did not answer, but it holds your change to the comment."_s},
          false, {true}, {}},
         // (Comment 1's edit mode is left alone by a deletion of comment 2.)
@@ -404,7 +408,8 @@ TEST_F(CommentsBlocTest, aStoppedEditOrDeleteIsToldByWhatTheThreadHoldsAndItsLat
             return n;
         };
         if (c.edit) {
-            bloc.add(EditComment{u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}, [&](bool saved) { done << saved; }});
+            bloc.add(EditComment{u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}, [&](bool saved) { done << saved; },
+                                 [typedOn = c.typedOn] { return typedOn; }});
             bloc.add(EditComment{u"DEMO-1"_s, u"1"_s, u"y"_s, false, {}, {}}); // a second press while it waits
             ASSERT_TRUE(bloc.stateMap().value(u"savingIds"_s).toStringList().contains(u"1"_s));
             bloc.stopWaitingForEdit(u"1"_s);
@@ -428,6 +433,9 @@ TEST_F(CommentsBlocTest, aStoppedEditOrDeleteIsToldByWhatTheThreadHoldsAndItsLat
         EXPECT_EQ(toasts, c.toasts);
         EXPECT_EQ(done, c.done);
         EXPECT_EQ(deleted, c.deleted) << "a deletion is told once";
+        if (c.typedOn) {
+            EXPECT_TRUE(bloc.stateMap().value(u"isEditing"_s).toBool()) << "what was typed since stays on its page";
+        }
         if (!c.edit) {
             EXPECT_EQ(bloc.deleted(), std::optional<bool>(true)) << "the site deleted it";
         }
