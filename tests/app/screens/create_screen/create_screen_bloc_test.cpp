@@ -5,6 +5,7 @@
 
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
@@ -17,6 +18,7 @@
 #include "tests/support/test_support.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -667,5 +669,50 @@ TEST_F(CreateScreenBlocTest, requestTypesComeFromTheProjectsOwnDesk)
 }
 
 } // namespace
+
+// Once the issue exists, the create's wait is over: a file gone out in full
+// whose answer is awaited shows its own wait, and its Cancel stops that wait
+// (not the upload) without telling of an issue the site may still create; the
+// issue's attachments read back decide the file's words, and the answer that
+// comes later has the issue's views read again. One upload.
+TEST_F(CreateRequestTest, cancelWhileAFileWaitsAfterTheCreateTellsWhatTheSiteHoldsOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.txt"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+    f.close();
+    auto attachment = std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s);
+    attachment->setItems({json::JsonValue::fromText(path)});
+    openForm({text(u"summary"_s, u"Printer on fire"_s, true), attachment});
+    for (auto &r : routes)
+        if (r.path == u"/rest/api/2/issue/OPS-7/attachments"_s)
+            r.delayMs = 1500;
+    jira.setRoutes(routes);
+    const auto uploads = [&] {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == u"/rest/api/2/issue/OPS-7/attachments"_s;
+        return n;
+    };
+    bloc->add(OnCreateIssue{});
+    // The create's wait, the plain indicator after it, then the file's wait.
+    ASSERT_TRUE(waitUntil([&] { return outcomes->events.count(u"loading"_s) == 3 && uploads() == 1; },
+                          std::chrono::seconds(10)))
+        << outcomes->events.join(u" | "_s).toStdString();
+    EXPECT_TRUE(outcomes->events.contains(u"close:1"_s)) << "the create's wait closed once it was answered";
+    QSignalSpy changes(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+    outcomes->onCancel();
+    ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"snack:"_s); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(outcomes->has(u"alert:Stopped waiting"_s)) << outcomes->events.join(u" | "_s).toStdString();
+    ASSERT_EQ(attachment->entries().size(), 1);
+    EXPECT_EQ(attachment->entries().first().attachment->uploadStatus.toString(),
+              u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a "
+              u"moment before you try again."_s);
+    const int told = changes.count();
+    EXPECT_TRUE(waitUntil([&] { return changes.count() > told; }, std::chrono::seconds(5)));
+    EXPECT_EQ(uploads(), 1);
+}
 
 } // namespace create_screen_bloc_test
