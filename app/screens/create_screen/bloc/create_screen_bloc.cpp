@@ -1491,13 +1491,15 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
             });
         const std::optional<QString> caller = u"CreateScreenBloc"_s;
         for (const QString &key : std::as_const(keys)) {
-            const auto result = co_await network::IssueLinksApiCalls::linkIssues(linkType, key, m_createdIssueKey, caller);
+            // A link whose answer was lost is told by the issue's links read back.
+            const issue_forms::rules::LinkRequest link{linkType.id.value_or(QString()), linkType.inWard, key,
+                                                       m_createdIssueKey};
+            auto sending = issue_forms::sendLink(link, *caller);
+            const std::optional<QString> notStored = co_await std::move(sending);
             if (!self)
                 co_return;
-            if (std::holds_alternative<QString>(result)) {
-                qCWarning(lcCreateForm) << "link to" << key << "failed:" << std::get<QString>(result);
+            if (notStored)
                 failedLinks << key;
-            }
         }
     }
 

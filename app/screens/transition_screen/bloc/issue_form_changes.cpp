@@ -395,47 +395,54 @@ json::JsonValue fieldsAndUpdate(const Members &fields, const Members &update)
 
 } // namespace rules
 
+QCoro::Task<std::optional<QString>> sendLink(rules::LinkRequest link, QString className)
+{
+    responses::issue_link_types::IssueLinkTypeResponse type;
+    type.id = link.linkTypeId;
+    type.inWard = link.inward;
+    QString failure;
+    lost_answer::WriteWatch watch(u"/issueLink"_s);
+    try {
+        const auto result = co_await network::IssueLinksApiCalls::linkIssues(type, link.otherIssueKey, link.issueKey,
+                                                                             className);
+        if (std::holds_alternative<QString>(result))
+            failure = std::get<QString>(result);
+    } catch (const std::exception &e) {
+        failure = failureText(e);
+    }
+    if (failure.isNull())
+        co_return std::nullopt;
+    qCWarning(lcIssueForms) << "link to" << link.otherIssueKey << "not made:" << failure;
+    // Without an answer the site may hold the link: its issue's links tell.
+    const QString issueKey = link.issueKey;
+    const QString typeId = link.linkTypeId;
+    const QString otherKey = link.otherIssueKey;
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = lost_answer::outcomeAfterFailure(watch, lost_answer::Write::LinkAdd,
+                                                    [issueKey, typeId, otherKey]() -> QCoro::Task<bool> {
+                                                        return lost_answer::siteHolds(
+                                                            u"/rest/api/2/issue/"_s + issueKey + u"?fields=issuelinks"_s,
+                                                            [typeId, otherKey](const QJsonObject &issue) {
+                                                                return lost_answer::issueLinksTo(issue, typeId, otherKey);
+                                                            });
+                                                    });
+    const auto outcome = co_await std::move(pending);
+    if (outcome && outcome->verdict == lost_answer::Verdict::Held) {
+        IssueChangeHub::instance()->announce(issueKey);
+        co_return std::nullopt;
+    }
+    co_return outcome ? outcome->words : network::linkNotAdded(network::failureWords(failure));
+}
+
 QCoro::Task<QStringList> sendLinks(QList<rules::LinkRequest> links, QString className)
 {
     QStringList notStored;
     for (const auto &link : links) {
-        responses::issue_link_types::IssueLinkTypeResponse type;
-        type.id = link.linkTypeId;
-        type.inWard = link.inward;
-        QString failure;
-        lost_answer::WriteWatch watch(u"/issueLink"_s);
-        try {
-            const auto result = co_await network::IssueLinksApiCalls::linkIssues(type, link.otherIssueKey,
-                                                                                 link.issueKey, className);
-            if (std::holds_alternative<QString>(result))
-                failure = std::get<QString>(result);
-        } catch (const std::exception &e) {
-            failure = failureText(e);
-        }
-        if (failure.isNull())
-            continue;
-        qCWarning(lcIssueForms) << "link to" << link.otherIssueKey << "not made:" << failure;
-        // Without an answer the site may hold the link: its issue's links tell.
-        const QString issueKey = link.issueKey;
-        const QString typeId = link.linkTypeId;
-        const QString otherKey = link.otherIssueKey;
-        // Named first: gcc 12 destroys a temporary made inside a co_await
-        // expression twice.
-        auto pending = lost_answer::outcomeAfterFailure(watch, lost_answer::Write::LinkAdd,
-                                                        [issueKey, typeId, otherKey]() -> QCoro::Task<bool> {
-                                                            return lost_answer::siteHolds(
-                                                                u"/rest/api/2/issue/"_s + issueKey + u"?fields=issuelinks"_s,
-                                                                [typeId, otherKey](const QJsonObject &issue) {
-                                                                    return lost_answer::issueLinksTo(issue, typeId, otherKey);
-                                                                });
-                                                        });
-        const auto outcome = co_await std::move(pending);
-        if (outcome && outcome->verdict == lost_answer::Verdict::Held) {
-            IssueChangeHub::instance()->announce(issueKey);
-            continue;
-        }
-        const QString words = outcome ? outcome->words : network::linkNotAdded(network::failureWords(failure));
-        notStored << link.otherIssueKey + u": "_s + words;
+        auto sending = sendLink(link, className);
+        const std::optional<QString> words = co_await std::move(sending);
+        if (words)
+            notStored << link.otherIssueKey + u": "_s + *words;
     }
     co_return notStored;
 }

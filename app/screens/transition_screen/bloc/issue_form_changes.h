@@ -196,6 +196,8 @@ public:
 // <why>"), the links the site does not hold: refused, or without an answer
 // and not found among the issue's links read back.
 QCoro::Task<QStringList> sendLinks(QList<rules::LinkRequest> links, QString className);
+// One such link: none when the site holds it, else why not in words.
+QCoro::Task<std::optional<QString>> sendLink(rules::LinkRequest link, QString className);
 
 // Uploads the attachment field's files to the issue one after the other,
 // marking each entry uploading, then uploaded with the upload's answer (200

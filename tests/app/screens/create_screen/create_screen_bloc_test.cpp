@@ -509,6 +509,53 @@ TEST_F(CreateRequestTest, aRefusedLinkStillUploadsAndNamesTheLink)
     EXPECT_EQ(recent[0].itemName, QString(100, u'y'));
 }
 
+// A link whose answer was lost is not told as refused out of hand: the new
+// issue's links, read back, decide. One link request each time.
+TEST_F(CreateRequestTest, aLinkWhoseAnswerWasLostIsToldByTheIssuesLinksReadBack)
+{
+    struct Case {
+        const char *name;
+        const char *links;
+        QString told;
+    };
+    const Case cases[] = {
+        {"held", R"({"key":"OPS-7","fields":{"issuelinks":[{"id":"1","type":{"id":"10100"},"inwardIssue":{"key":"OPS-1"}}]}})",
+         u"success:issue OPS-7 issueCreatedSuccessfully"_s},
+        {"not held", R"({"key":"OPS-7","fields":{"issuelinks":[]}})",
+         u"snack:issue OPS-7 issueCreatedSuccessfully, not linked with OPS-1"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        routes.clear();
+        outcomes->events.clear();
+        auto links = std::make_shared<fields::SelectFieldModel>(u"issuelinks"_s);
+        links->setFieldType(FieldType::LinkedIssues);
+        links->setServerValue(parsed(R"({"id":"10100","inward":true,"issues":["OPS-1"]})"));
+        openForm({text(u"summary"_s, QString(100, u'y')), links});
+        for (auto &r : routes)
+            if (r.path == u"/rest/api/2/issueLink"_s)
+                r.drop = true;
+        Route read = Route::json("GET", "/rest/api/2/issue/OPS-7", 200, c.links);
+        read.queryMatch = {{u"fields"_s, u"issuelinks"_s}};
+        routes.prepend(read);
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        bloc->add(OnCreateIssue{});
+        ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"snack:"_s) || outcomes->has(u"success:"_s); },
+                              std::chrono::seconds(10)));
+        // Held, the create is told as done; else the link is named.
+        QStringList told;
+        for (const QString &e : outcomes->events)
+            if (e.startsWith(u"snack:"_s) || e.startsWith(u"success:"_s))
+                told << e;
+        EXPECT_EQ(told.join(u" | "_s).toStdString(), c.told.toStdString());
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.method == u"POST"_s && r.path == u"/rest/api/2/issueLink"_s;
+        EXPECT_EQ(posts, 1);
+    }
+}
+
 // Cancel while the create call runs: the form stays with its values and the
 // words do not claim nothing was created. The late answer neither closes the
 // form nor goes on (nothing is stored as created), and the created issue is
