@@ -5,6 +5,7 @@
 // sent and close themselves. On the edit page's second tab the labels editor
 // keeps the issue's label, takes one the site suggests and a new one typed in.
 
+#include "app/core_widgets/attachment_bottom_sheet/file_picker.h"
 #include "app/update_manager/update_manager.h"
 #include "tests/e2e/support/app_harness.h"
 #include "tests/e2e/support/app_profile.h"
@@ -17,8 +18,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QPointer>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -28,6 +31,14 @@ using namespace orvane::e2e;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Hands the attachment sheet the files a journey chose.
+class ChosenFiles : public FilePicker
+{
+public:
+    QStringList next;
+    QCoro::Task<std::optional<QStringList>> pickFiles() override { co_return next; }
+};
 
 class FormsE2eTest : public ::testing::Test
 {
@@ -103,6 +114,39 @@ protected:
         }
         ASSERT_EQ(changed.size(), 2);
         dataCenter.jira().setRoutes(changed + routes);
+    }
+
+    // The edit form of DEMO-3 with an attachment field on its first tab.
+    void putAnAttachmentFieldOnTheEditForm(const QList<fake::Route> &before)
+    {
+        QList<fake::Route> changed;
+        for (const auto &r : std::as_const(formRoutes)) {
+            if (r.method != u"GET"_s)
+                continue;
+            QJsonObject body = QJsonDocument::fromJson(r.body).object();
+            if (r.path == u"/rest/api/2/issue/DEMO-3/editmeta"_s) {
+                QJsonObject fields = body.value(u"fields"_s).toObject();
+                fields.insert(u"attachment"_s, QJsonObject{
+                    {u"required"_s, false}, {u"name"_s, u"Attachment"_s}, {u"key"_s, u"attachment"_s},
+                    {u"schema"_s, QJsonObject{{u"type"_s, u"array"_s}, {u"items"_s, u"attachment"_s}, {u"system"_s, u"attachment"_s}}},
+                    {u"operations"_s, QJsonArray{}}});
+                body.insert(u"fields"_s, fields);
+            } else if (r.path == u"/secure/QuickEditIssue!default.jspa"_s) {
+                QJsonArray fields = body.value(u"fields"_s).toArray();
+                fields.insert(1, QJsonObject{{u"id"_s, u"attachment"_s}, {u"label"_s, u"Attachment"_s},
+                                             {u"required"_s, false}, {u"editHtml"_s, u""_s},
+                                             {u"tab"_s, QJsonObject{{u"label"_s, u"Field Tab"_s}, {u"position"_s, 0}}}});
+                body.insert(u"fields"_s, fields);
+            } else {
+                continue;
+            }
+            fake::Route edited = r;
+            edited.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+            edited.bodyFile.clear();
+            changed.append(edited);
+        }
+        ASSERT_EQ(changed.size(), 2);
+        dataCenter.jira().setRoutes(before + changed + formRoutes);
     }
 
     E2eDriver &start()
@@ -427,4 +471,61 @@ TEST_F(FormsE2eTest, theEditFormAsksBeforeEscapeOrBackDropsTheTypedText)
     EXPECT_TRUE(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s).isEmpty());
     EXPECT_EQ(siteFields().value(u"summary"_s).toString(), u"Show the active sprint on the board"_s);
     EXPECT_EQ(cardSummary(d), u"Show the active sprint on the board"_s);
+}
+
+// A save whose file the site refuses: the fields were saved, so the page
+// closes, and an alert that stays names the file and the site's reason; no
+// "updated successfully" is told. The file went once, and the site holds none.
+TEST_F(FormsE2eTest, anEditWhoseFileTheSiteRefusesClosesAndNamesTheFileAndItsReason)
+{
+    ChosenFiles picker;
+    FilePicker::install(&picker);
+    struct Uninstall {
+        ~Uninstall() { FilePicker::install(nullptr); }
+    } uninstall;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"report.txt"_s);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("weekly report");
+    }
+    const auto refused = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/DEMO-3/attachments"_s, 403,
+                                           R"({"errorMessages":["You may not attach files to DEMO-3"],"errors":{}})");
+    putAnAttachmentFieldOnTheEditForm({refused});
+    if (HasFatalFailure())
+        return;
+    E2eDriver &d = start();
+    openEdit(d);
+    if (HasFatalFailure())
+        return;
+    d.waitFor(u"attachmentField_attachment"_s, 20000);
+    picker.next = {path};
+    d.click(u"attachmentFieldAddBox"_s);
+    d.waitFor(u"attachmentSheet"_s);
+    d.click(u"attachmentBrowse"_s);
+    d.waitFor(u"attachmentTile0"_s);
+    d.click(u"attachmentUpload"_s);
+    d.waitGone(u"attachmentSheet"_s);
+    d.waitFor(u"attachmentFieldTile0"_s);
+
+    const auto heldBefore = siteFields().value(u"attachment"_s).toArray().size();
+    dataCenter.jira().clearRequests();
+    d.click(u"editSaveButton"_s);
+    ASSERT_TRUE(d.waitGone(u"editScreen"_s, 20000));
+    ASSERT_NE(d.waitFor(u"alertDialog"_s, 20000), nullptr);
+    EXPECT_EQ(d.text(u"dialogTitle"_s), u"Issue DEMO-3 was updated, but not all of it was stored"_s);
+    EXPECT_EQ(d.text(u"dialogMessage"_s), u"report.txt: You may not attach files to DEMO-3"_s);
+    EXPECT_FALSE(d.shows(u"Issue DEMO-3 updated successfully"_s));
+    EXPECT_EQ(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-3"_s).size(), 1);
+    int uploads = 0;
+    for (const auto &r : dataCenter.jira().requests())
+        if (r.method == u"POST"_s && r.path == u"/rest/api/2/issue/DEMO-3/attachments"_s)
+            ++uploads;
+    EXPECT_EQ(uploads, 1);
+    EXPECT_EQ(siteFields().value(u"attachment"_s).toArray().size(), heldBefore);
+    d.saveScreenshot(u"edit_file_refused"_s);
+    // The words stay until the user closes them.
+    d.click(u"dialogSubmit"_s);
+    EXPECT_TRUE(d.waitGone(u"alertDialog"_s, 5000));
 }

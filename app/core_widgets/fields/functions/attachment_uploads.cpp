@@ -2,6 +2,7 @@
 
 #include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
+#include "app/app_util/lost_answer/write_wait.h"
 #include "app/network/extensions/attachments/attachments_api_calls.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAttachmentUploads, "orvane.fields.attachments")
 
@@ -24,13 +26,13 @@ AttachmentUploads::Uploader &uploader()
     return instance;
 }
 
-QCoro::Task<QVariant> send(QVariantMap file, QString issueKey)
+QCoro::Task<QVariant> send(QVariantMap file, QString issueKey, std::function<void()> bodySent)
 {
     if (uploader()) {
         auto task = uploader()(file, issueKey);
         co_return co_await std::move(task);
     }
-    auto task = network::AttachmentsApiCalls::uploadAttachments(file, issueKey);
+    auto task = network::AttachmentsApiCalls::uploadAttachments(file, issueKey, std::move(bodySent));
     co_return co_await std::move(task);
 }
 
@@ -97,15 +99,42 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
         tell(report);
 
         QVariant result;
-        const lost_answer::WriteWatch watch(u"/issue/"_s + issueKey + u"/attachments"_s);
+        lost_answer::WriteWatch watch(u"/issue/"_s + issueKey + u"/attachments"_s);
+        // Once the file has gone out in full, the form may offer to stop
+        // waiting for its answer; the upload itself goes on.
+        const auto wait = std::make_shared<lost_answer::WriteWait>();
+        const auto endWait = std::make_shared<std::function<void()>>();
         try {
             const QVariantMap data{{u"data"_s, file->file}};
-            auto task = send(data, issueKey);
-            const QVariant answer = co_await std::move(task);
-            result = resultOf(answer);
+            std::function<void()> sent;
+            if (options.waitShown)
+                sent = [wait, endWait, shown = options.waitShown] {
+                    if (!*endWait && !wait->stopped())
+                        *endWait = shown([wait] { wait->stop(); });
+                };
+            // An upload that ends after the user stopped waiting: the issue's
+            // views read what the site now holds.
+            std::function<void(const QVariant *)> late = [issueKey](const QVariant *) {
+                IssueChangeHub::instance()->announce(issueKey);
+            };
+            // Named first: gcc 12 destroys a temporary made inside a co_await
+            // expression twice.
+            auto task = send(data, issueKey, std::move(sent));
+            auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, std::move(late));
+            const auto answered = co_await std::move(answering);
+            if (answered) {
+                result = resultOf(*answered);
+            } else {
+                watch.waitStopped();
+                result = false;
+            }
         } catch (const std::exception &e) {
             qCWarning(lcAttachmentUploads) << "an upload did not run:" << e.what();
             result = QString::fromUtf8(e.what());
+        }
+        if (*endWait) {
+            const auto end = std::exchange(*endWait, {});
+            end();
         }
         if (!(result.typeId() == QMetaType::Int && result.toInt() == 200)) {
             // Named first: gcc 12 destroys a temporary made inside a co_await

@@ -26,6 +26,10 @@ public:
         bool failedOnly = false;
         // The create form keeps uploadFailed; the edit and transition forms do not.
         bool marksFailure = false;
+        // Called once a file has gone out in full while its answer is awaited,
+        // with what stops that wait (not the upload); what it returns is called
+        // when the wait ends. The form shows the wait with Cancel meanwhile.
+        std::function<std::function<void()>(std::function<void()> stopWaiting)> waitShown;
     };
     using Report = std::function<void()>;
     using Uploader = std::function<QCoro::Task<QVariant>(QVariantMap file, QString issueKey)>;

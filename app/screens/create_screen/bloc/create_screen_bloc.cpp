@@ -1356,6 +1356,11 @@ QCoro::Task<bool> CreateScreenBloc::uploadAttachments(std::shared_ptr<fields::At
     fields::AttachmentUploads::Options options;
     options.failedOnly = retry;
     options.marksFailure = true;
+    if (const auto outcomes = m_services.outcomes)
+        options.waitShown = [outcomes](std::function<void()> stopWaiting) -> std::function<void()> {
+            const DialogHandle waiting = outcomes->showWaiting(std::move(stopWaiting));
+            return [outcomes, waiting] { outcomes->close(waiting); };
+        };
     auto task = fields::AttachmentUploads::run(field, m_createdIssueKey, options, report);
     const bool allOk = co_await std::move(task);
     co_return !allOk;
@@ -1405,8 +1410,8 @@ void CreateScreenBloc::stopWaitingForCreate(quint64 attempt)
 QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
 {
     auto self = guard(this);
-    const DialogHandle loading = std::exchange(m_pendingLoading, 0);
-    auto closeLoading = [this, loading] {
+    DialogHandle loading = std::exchange(m_pendingLoading, 0);
+    auto closeLoading = [this, &loading] {
         if (m_services.outcomes)
             m_services.outcomes->close(loading);
     };
@@ -1456,6 +1461,13 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
     }
     m_createdIssueKey = textMember(reply, "key").value_or(QString());
     m_createdIssueId = textMember(reply, "id").value_or(QString());
+    // Created: the create's wait is over, and its Cancel would tell of an
+    // issue the site may still create. The links and files that follow show
+    // a plain indicator; a file's wait offers its own Cancel.
+    if (m_services.outcomes) {
+        m_services.outcomes->close(loading);
+        loading = m_services.outcomes->showLoading();
+    }
     if (e.isRequest) {
         if (m_createdIssueKey.isEmpty())
             m_createdIssueKey = textMember(reply, "issueKey").value_or(QString());
@@ -1479,13 +1491,15 @@ QCoro::Task<> CreateScreenBloc::onCreateIssue(CreateIssue e, Emit out)
             });
         const std::optional<QString> caller = u"CreateScreenBloc"_s;
         for (const QString &key : std::as_const(keys)) {
-            const auto result = co_await network::IssueLinksApiCalls::linkIssues(linkType, key, m_createdIssueKey, caller);
+            // A link whose answer was lost is told by the issue's links read back.
+            const issue_forms::rules::LinkRequest link{linkType.id.value_or(QString()), linkType.inWard, key,
+                                                       m_createdIssueKey};
+            auto sending = issue_forms::sendLink(link, *caller);
+            const std::optional<QString> notStored = co_await std::move(sending);
             if (!self)
                 co_return;
-            if (std::holds_alternative<QString>(result)) {
-                qCWarning(lcCreateForm) << "link to" << key << "failed:" << std::get<QString>(result);
+            if (notStored)
                 failedLinks << key;
-            }
         }
     }
 

@@ -550,6 +550,14 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
         co_return;
     }
 
+    // The save was taken: its wait is over, and the overlay's Cancel has
+    // nothing more to stop. A file's wait offers its own Cancel.
+    issue_forms::DialogHandle working = loading;
+    if (outcomes) {
+        outcomes->close(loading);
+        working = outcomes->showLoading();
+    }
+    QStringList notStored; // the files and links the site does not hold
     if (e.attachmentField) {
         int index = -1;
         for (qsizetype i = 0; i < m_fields.size(); ++i)
@@ -563,15 +571,17 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
             if (weak && index >= 0)
                 weak->add(UpdateEditField{index, field});
         };
-        co_await issue_forms::uploadAttachments(field, key, report);
+        auto uploading = issue_forms::uploadAttachments(field, key, report, outcomes);
+        notStored << co_await std::move(uploading);
         if (!self)
             co_return;
     }
     setSaving(false);
     if (outcomes)
-        outcomes->close(loading);
+        outcomes->close(working);
     if (!e.links.isEmpty()) {
-        co_await issue_forms::sendLinks(e.links, kClassName);
+        auto linking = issue_forms::sendLinks(e.links, kClassName);
+        notStored << co_await std::move(linking);
         if (!self)
             co_return;
     }
@@ -582,9 +592,20 @@ QCoro::Task<> EditScreenBloc::onEditIssue(EditIssue e, Emit)
     for (const QString &f : failed)
         toast += u"; "_s + f;
     if (outcomes) {
-        outcomes->showToast(toast);
+        if (notStored.isEmpty())
+            outcomes->showToast(toast);
         if (e.shouldPop)
             outcomes->closePage(QVariantMap{{u"result"_s, u"save"_s}});
+        // The fields were saved, so the page closes; what was not stored is
+        // told in words that stay, after the page has gone.
+        if (!notStored.isEmpty()) {
+            if (told)
+                notStored.prepend(*told);
+            notStored << failed;
+            issue_forms::tellNotStored(*outcomes,
+                                       text(u"issueUpdatedNotAllStored"_s, u"Issue %1 was updated, but not all of it was stored"_s).arg(key),
+                                       notStored);
+        }
     }
     if (e.onDone)
         e.onDone();

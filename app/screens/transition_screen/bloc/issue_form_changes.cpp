@@ -2,6 +2,8 @@
 
 #include "app/app_localization/app_localization.h"
 #include "app/app_util/common_functions.h"
+#include "app/app_util/issue_changes/issue_change_hub.h"
+#include "app/app_util/lost_answer/lost_answer.h"
 #include "app/app_util/handle_fields_screen/field_dispatch.h"
 #include "app/core/coro.h"
 #include "app/core_widgets/fields/functions/server_values.h"
@@ -17,6 +19,7 @@
 #include "app/network/extensions/service_desk/service_desk_api_calls.h"
 #include "app/network/extensions/sprints/sprints_api_calls.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcIssueForms, "orvane.issueforms")
@@ -392,29 +395,94 @@ json::JsonValue fieldsAndUpdate(const Members &fields, const Members &update)
 
 } // namespace rules
 
-QCoro::Task<> sendLinks(QList<rules::LinkRequest> links, QString className)
+QCoro::Task<std::optional<QString>> sendLink(rules::LinkRequest link, QString className)
 {
-    for (const auto &link : links) {
-        responses::issue_link_types::IssueLinkTypeResponse type;
-        type.id = link.linkTypeId;
-        type.inWard = link.inward;
-        try {
-            const auto result = co_await network::IssueLinksApiCalls::linkIssues(type, link.otherIssueKey,
-                                                                                 link.issueKey, className);
-            if (std::holds_alternative<QString>(result))
-                qCWarning(lcIssueForms) << "link to" << link.otherIssueKey << "refused:" << std::get<QString>(result);
-        } catch (const std::exception &e) {
-            qCWarning(lcIssueForms) << "link to" << link.otherIssueKey << "failed:" << e.what();
-        }
+    responses::issue_link_types::IssueLinkTypeResponse type;
+    type.id = link.linkTypeId;
+    type.inWard = link.inward;
+    QString failure;
+    lost_answer::WriteWatch watch(u"/issueLink"_s);
+    try {
+        const auto result = co_await network::IssueLinksApiCalls::linkIssues(type, link.otherIssueKey, link.issueKey,
+                                                                             className);
+        if (std::holds_alternative<QString>(result))
+            failure = std::get<QString>(result);
+    } catch (const std::exception &e) {
+        failure = failureText(e);
     }
+    if (failure.isNull())
+        co_return std::nullopt;
+    qCWarning(lcIssueForms) << "link to" << link.otherIssueKey << "not made:" << failure;
+    // Without an answer the site may hold the link: its issue's links tell.
+    const QString issueKey = link.issueKey;
+    const QString typeId = link.linkTypeId;
+    const QString otherKey = link.otherIssueKey;
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto pending = lost_answer::outcomeAfterFailure(watch, lost_answer::Write::LinkAdd,
+                                                    [issueKey, typeId, otherKey]() -> QCoro::Task<bool> {
+                                                        return lost_answer::siteHolds(
+                                                            u"/rest/api/2/issue/"_s + issueKey + u"?fields=issuelinks"_s,
+                                                            [typeId, otherKey](const QJsonObject &issue) {
+                                                                return lost_answer::issueLinksTo(issue, typeId, otherKey);
+                                                            });
+                                                    });
+    const auto outcome = co_await std::move(pending);
+    if (outcome && outcome->verdict == lost_answer::Verdict::Held) {
+        IssueChangeHub::instance()->announce(issueKey);
+        co_return std::nullopt;
+    }
+    co_return outcome ? outcome->words : network::linkNotAdded(network::failureWords(failure));
 }
 
-QCoro::Task<bool> uploadAttachments(std::shared_ptr<fields::AttachmentFieldModel> field, QString issueKey,
-                                    std::function<void()> report)
+QCoro::Task<QStringList> sendLinks(QList<rules::LinkRequest> links, QString className)
+{
+    QStringList notStored;
+    for (const auto &link : links) {
+        auto sending = sendLink(link, className);
+        const std::optional<QString> words = co_await std::move(sending);
+        if (words)
+            notStored << link.otherIssueKey + u": "_s + *words;
+    }
+    co_return notStored;
+}
+
+QCoro::Task<QStringList> uploadAttachments(std::shared_ptr<fields::AttachmentFieldModel> field, QString issueKey,
+                                           std::function<void()> report, std::shared_ptr<IssueFormOutcomes> outcomes)
 {
     // The edit and transition forms offer no retry: they keep no failure mark.
-    auto task = fields::AttachmentUploads::run(field, issueKey, fields::AttachmentUploads::Options{}, report);
-    co_return co_await std::move(task);
+    fields::AttachmentUploads::Options options;
+    if (outcomes)
+        options.waitShown = [outcomes](std::function<void()> stopWaiting) -> std::function<void()> {
+            const DialogHandle waiting = outcomes->showWaiting(std::move(stopWaiting));
+            return [outcomes, waiting] { outcomes->close(waiting); };
+        };
+    auto task = fields::AttachmentUploads::run(field, issueKey, options, report);
+    co_await std::move(task);
+    QStringList notStored;
+    if (!field)
+        co_return notStored;
+    for (const AttachmentWidget &entry : field->entries()) {
+        if (fields::AttachmentUploads::succeeded(entry))
+            continue;
+        const QVariant &status = entry.attachment->uploadStatus;
+        // A refusal keeps its words (AttachmentsApiCalls::uploadRefusal), a
+        // lost answer what the read-back found.
+        QString words;
+        if (status.typeId() == QMetaType::QString)
+            words = status.toString();
+        else if (status.typeId() == QMetaType::QVariantMap && !status.toMap().value(u"reason"_s).toString().isEmpty())
+            words = status.toMap().value(u"reason"_s).toString();
+        else
+            words = network::uploadFailureWords(status);
+        notStored << QFileInfo(entry.attachment->file).fileName() + u": "_s + words;
+    }
+    co_return notStored;
+}
+
+void tellNotStored(IssueFormOutcomes &outcomes, const QString &title, const QStringList &notStored)
+{
+    outcomes.showAlert(title, notStored.join(u'\n'));
 }
 
 // ---- outcomes on the navigator ----

@@ -170,16 +170,6 @@ void applyFirstRule(const FieldRule<Step, Out> (&table)[N], const Step &step, Ou
 }
 } // namespace rules
 
-// Sends the links one after the other; failures are logged.
-QCoro::Task<> sendLinks(QList<rules::LinkRequest> links, QString className);
-
-// Uploads the attachment field's files to the issue one after the other,
-// marking each entry uploading, then uploaded with the upload's answer (200
-// on success, else the answer the upload gave); `report` is called after each
-// change of the model. Returns true when every upload succeeded.
-QCoro::Task<bool> uploadAttachments(std::shared_ptr<fields::AttachmentFieldModel> field, QString issueKey,
-                                    std::function<void()> report);
-
 // What the forms show beside their state. Dialogs and the indicator are
 // closed by their handles, never by popping whatever is on top.
 class IssueFormOutcomes
@@ -201,6 +191,27 @@ public:
     // Closes the form's page with `result`.
     virtual void closePage(const QVariant &result) = 0;
 };
+
+// Sends the links one after the other. Answers, one line each ("DEMO-3:
+// <why>"), the links the site does not hold: refused, or without an answer
+// and not found among the issue's links read back.
+QCoro::Task<QStringList> sendLinks(QList<rules::LinkRequest> links, QString className);
+// One such link: none when the site holds it, else why not in words.
+QCoro::Task<std::optional<QString>> sendLink(rules::LinkRequest link, QString className);
+
+// Uploads the attachment field's files to the issue one after the other,
+// marking each entry uploading, then uploaded with the upload's answer (200
+// on success, else the answer the upload gave, or what the issue's
+// attachments read back after a lost answer); `report` is called after each
+// change of the model. A file gone out in full whose answer is awaited shows
+// the wait on `outcomes`, whose Cancel stops that wait (not the upload).
+// Answers, one line each ("name.txt: <why>"), the files the site does not hold.
+QCoro::Task<QStringList> uploadAttachments(std::shared_ptr<fields::AttachmentFieldModel> field, QString issueKey,
+                                           std::function<void()> report, std::shared_ptr<IssueFormOutcomes> outcomes);
+
+// The files and links a saved form could not store, told in an alert that
+// stays until closed (its page has closed: the fields were saved).
+void tellNotStored(IssueFormOutcomes &outcomes, const QString &title, const QStringList &notStored);
 
 // The outcomes on the app's navigator for the page `page`.
 class AppIssueFormOutcomes : public IssueFormOutcomes

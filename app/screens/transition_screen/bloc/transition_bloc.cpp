@@ -521,6 +521,7 @@ QCoro::Task<> TransitionBloc::onApplyTransition(ApplyTransition e, Emit out)
     // links then anyway would attach each file and make each link a second
     // time on that try, and leave the issue changed by a form that said it
     // failed.
+    QStringList notStored; // the files and links the site does not hold
     if (e.attachmentField) {
         int index = -1;
         for (qsizetype i = 0; i < m_fields.size(); ++i)
@@ -534,12 +535,14 @@ QCoro::Task<> TransitionBloc::onApplyTransition(ApplyTransition e, Emit out)
             if (weak && index >= 0)
                 weak->add(UpdateTransitionField{index, field});
         };
-        co_await issue_forms::uploadAttachments(field, issueKey, report);
+        auto uploading = issue_forms::uploadAttachments(field, issueKey, report, m_services.outcomes);
+        notStored << co_await std::move(uploading);
         if (!self)
             co_return;
     }
     if (!e.links.isEmpty()) {
-        co_await issue_forms::sendLinks(e.links, kClassName);
+        auto linking = issue_forms::sendLinks(e.links, kClassName);
+        notStored << co_await std::move(linking);
         if (!self)
             co_return;
     }
@@ -555,8 +558,17 @@ QCoro::Task<> TransitionBloc::onApplyTransition(ApplyTransition e, Emit out)
     for (const QString &f : failed)
         toast += u"; "_s + f;
     if (m_services.outcomes) {
-        m_services.outcomes->showToast(toast);
+        if (notStored.isEmpty())
+            m_services.outcomes->showToast(toast);
         m_services.outcomes->closePage(QVariantMap{{u"result"_s, 204}});
+        // The status changed, so the page closes; what was not stored is told
+        // in words that stay, after the page has gone.
+        if (!notStored.isEmpty()) {
+            notStored << failed;
+            issue_forms::tellNotStored(*m_services.outcomes,
+                                       text(u"transitionDoneNotAllStored"_s, u"The status was changed, but not all of the form was stored"_s),
+                                       notStored);
+        }
     }
 }
 

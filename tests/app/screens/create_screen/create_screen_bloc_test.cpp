@@ -5,6 +5,7 @@
 
 #include "app/screens/create_screen/bloc/create_screen_bloc.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/bloc/app_bloc_values.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/markdown_field_model.h"
@@ -17,6 +18,7 @@
 #include "tests/support/test_support.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrlQuery>
 
@@ -507,6 +509,53 @@ TEST_F(CreateRequestTest, aRefusedLinkStillUploadsAndNamesTheLink)
     EXPECT_EQ(recent[0].itemName, QString(100, u'y'));
 }
 
+// A link whose answer was lost is not told as refused out of hand: the new
+// issue's links, read back, decide. One link request each time.
+TEST_F(CreateRequestTest, aLinkWhoseAnswerWasLostIsToldByTheIssuesLinksReadBack)
+{
+    struct Case {
+        const char *name;
+        const char *links;
+        QString told;
+    };
+    const Case cases[] = {
+        {"held", R"({"key":"OPS-7","fields":{"issuelinks":[{"id":"1","type":{"id":"10100"},"inwardIssue":{"key":"OPS-1"}}]}})",
+         u"success:issue OPS-7 issueCreatedSuccessfully"_s},
+        {"not held", R"({"key":"OPS-7","fields":{"issuelinks":[]}})",
+         u"snack:issue OPS-7 issueCreatedSuccessfully, not linked with OPS-1"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        routes.clear();
+        outcomes->events.clear();
+        auto links = std::make_shared<fields::SelectFieldModel>(u"issuelinks"_s);
+        links->setFieldType(FieldType::LinkedIssues);
+        links->setServerValue(parsed(R"({"id":"10100","inward":true,"issues":["OPS-1"]})"));
+        openForm({text(u"summary"_s, QString(100, u'y')), links});
+        for (auto &r : routes)
+            if (r.path == u"/rest/api/2/issueLink"_s)
+                r.drop = true;
+        Route read = Route::json("GET", "/rest/api/2/issue/OPS-7", 200, c.links);
+        read.queryMatch = {{u"fields"_s, u"issuelinks"_s}};
+        routes.prepend(read);
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        bloc->add(OnCreateIssue{});
+        ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"snack:"_s) || outcomes->has(u"success:"_s); },
+                              std::chrono::seconds(10)));
+        // Held, the create is told as done; else the link is named.
+        QStringList told;
+        for (const QString &e : outcomes->events)
+            if (e.startsWith(u"snack:"_s) || e.startsWith(u"success:"_s))
+                told << e;
+        EXPECT_EQ(told.join(u" | "_s).toStdString(), c.told.toStdString());
+        int posts = 0;
+        for (const auto &r : jira.requests())
+            posts += r.method == u"POST"_s && r.path == u"/rest/api/2/issueLink"_s;
+        EXPECT_EQ(posts, 1);
+    }
+}
+
 // Cancel while the create call runs: the form stays with its values and the
 // words do not claim nothing was created. The late answer neither closes the
 // form nor goes on (nothing is stored as created), and the created issue is
@@ -667,5 +716,50 @@ TEST_F(CreateScreenBlocTest, requestTypesComeFromTheProjectsOwnDesk)
 }
 
 } // namespace
+
+// Once the issue exists, the create's wait is over: a file gone out in full
+// whose answer is awaited shows its own wait, and its Cancel stops that wait
+// (not the upload) without telling of an issue the site may still create; the
+// issue's attachments read back decide the file's words, and the answer that
+// comes later has the issue's views read again. One upload.
+TEST_F(CreateRequestTest, cancelWhileAFileWaitsAfterTheCreateTellsWhatTheSiteHoldsOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"a.txt"_s);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+    f.close();
+    auto attachment = std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s);
+    attachment->setItems({json::JsonValue::fromText(path)});
+    openForm({text(u"summary"_s, u"Printer on fire"_s, true), attachment});
+    for (auto &r : routes)
+        if (r.path == u"/rest/api/2/issue/OPS-7/attachments"_s)
+            r.delayMs = 1500;
+    jira.setRoutes(routes);
+    const auto uploads = [&] {
+        int n = 0;
+        for (const auto &r : jira.requests())
+            n += r.method == u"POST"_s && r.path == u"/rest/api/2/issue/OPS-7/attachments"_s;
+        return n;
+    };
+    bloc->add(OnCreateIssue{});
+    // The create's wait, the plain indicator after it, then the file's wait.
+    ASSERT_TRUE(waitUntil([&] { return outcomes->events.count(u"loading"_s) == 3 && uploads() == 1; },
+                          std::chrono::seconds(10)))
+        << outcomes->events.join(u" | "_s).toStdString();
+    EXPECT_TRUE(outcomes->events.contains(u"close:1"_s)) << "the create's wait closed once it was answered";
+    QSignalSpy changes(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+    outcomes->onCancel();
+    ASSERT_TRUE(waitUntil([&] { return outcomes->has(u"snack:"_s); }, std::chrono::seconds(10)));
+    EXPECT_FALSE(outcomes->has(u"alert:Stopped waiting"_s)) << outcomes->events.join(u" | "_s).toStdString();
+    ASSERT_EQ(attachment->entries().size(), 1);
+    EXPECT_EQ(attachment->entries().first().attachment->uploadStatus.toString(),
+              u"You stopped waiting, and the site does not hold the change yet. It may still take it: look again in a "
+              u"moment before you try again."_s);
+    const int told = changes.count();
+    EXPECT_TRUE(waitUntil([&] { return changes.count() > told; }, std::chrono::seconds(5)));
+    EXPECT_EQ(uploads(), 1);
+}
 
 } // namespace create_screen_bloc_test

@@ -4,7 +4,10 @@
 
 #include "app/screens/edit_screen/bloc/edit_screen_bloc.h"
 
+#include "app/app_util/issue_changes/issue_change_hub.h"
 #include "app/app_util/lost_answer/lost_answer.h"
+#include "app/core_widgets/fields/functions/attachment_uploads.h"
+#include "app/network/extensions/attachments/attachments_api_calls.h"
 #include "app/core_widgets/fields/models/attachment_field_model.h"
 #include "app/core_widgets/fields/models/create_text_field_model.h"
 #include "app/core_widgets/fields/models/date_time_field_model.h"
@@ -16,6 +19,7 @@
 #include "tests/support/test_support.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "app/core_widgets/fields/functions/field_form.h"
@@ -488,4 +492,178 @@ TEST_F(EditScreenBlocTest, aSaveWithTextAFieldCannotSendIsRefusedAndKeepsThePage
     ASSERT_EQ(puts.size(), 1);
     EXPECT_EQ(parsed(puts.first().body).toMap().value(u"fields"_s).toMap().value(u"customfield_10016"_s).toDouble(), 3.5)
         << puts.first().body.toStdString();
+}
+
+namespace {
+
+// A form's file and the requests of the save that follows.
+struct SavedFile {
+    QTemporaryDir dir;
+    QString path;
+    SavedFile()
+    {
+        path = dir.filePath(u"note.txt"_s);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("x");
+    }
+    std::shared_ptr<fields::AttachmentFieldModel> field() const
+    {
+        fields::AttachmentFieldSettings as;
+        as.items = fields::FieldItems{fields::FieldItem(JsonValue::fromText(path))};
+        return std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s, as);
+    }
+};
+
+const char *kNoAttachment = R"({"key":"DEMO-7","fields":{"attachment":[]}})";
+const char *kHoldsNote = R"({"key":"DEMO-7","fields":{"attachment":[{"id":"99","filename":"note.txt"}]}})";
+const char *kNoLinks = R"({"key":"DEMO-7","fields":{"issuelinks":[]}})";
+const char *kHoldsLink = R"({"key":"DEMO-7","fields":{"issuelinks":[{"id":"5","type":{"id":"10000"},"outwardIssue":{"key":"DEMO-3"}}]}})";
+
+Route readOf(const char *fields, const char *body)
+{
+    Route r = Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, body);
+    r.queryMatch = {{u"fields"_s, QString::fromLatin1(fields)}};
+    return r;
+}
+
+EditIssue saveWith(std::shared_ptr<fields::AttachmentFieldModel> file, bool withLink)
+{
+    EditIssue e;
+    e.issueKey = u"DEMO-7"_s;
+    e.issueId = u"10007"_s;
+    e.json = js(R"({"fields":{"summary":"New summary"}})");
+    e.attachmentField = std::move(file);
+    if (withLink)
+        e.links = {issue_forms::rules::LinkRequest{u"10000"_s, false, u"DEMO-3"_s, u"DEMO-7"_s}};
+    e.shouldPop = true;
+    return e;
+}
+
+} // namespace
+
+// The fields of a save were taken, so the page closes; each file or link the
+// site does not hold is then named with its reason in an alert that stays
+// (no "updated successfully"), and one whose answer was lost is told by what
+// the site, read back, holds. Every file and link is sent once.
+TEST_F(EditScreenBlocTest, filesAndLinksTheSiteDoesNotHoldAreNamedWithTheirReasonAfterTheSave)
+{
+    const QString title = u"alert:Issue DEMO-7 was updated, but not all of it was stored|"_s;
+    struct Case {
+        const char *name;
+        bool withFile;
+        bool withLink;
+        QList<Route> routes;     // before the site's own
+        bool siteTakesTheFile;   // the upload stores the file, then its answer is lost
+        QString alert;           // empty: none, the save is told done
+    };
+    Route refusedUpload = Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 413,
+                                      R"({"errorMessages":["Attachments are limited to 1 MB"]})");
+    Route droppedUpload = Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, "[]");
+    droppedUpload.drop = true;
+    Route refusedLink = Route::json("POST", "/rest/api/2/issueLink", 400, R"({"errorMessages":["No link issue permission"]})");
+    Route droppedLink = Route::json("POST", "/rest/api/2/issueLink", 201, "");
+    droppedLink.drop = true;
+    const Case cases[] = {
+        {"refused upload", true, false, {refusedUpload, readOf("attachment", kNoAttachment)}, false,
+         u"note.txt: Attachments are limited to 1 MB\nThe file is larger than the site takes (status 413)."_s},
+        {"lost upload not held", true, false, {droppedUpload, readOf("attachment", kNoAttachment)}, false,
+         u"note.txt: The site did not answer, and it does not hold your attachment. Attach it again."_s},
+        {"lost upload held", true, false, {droppedUpload, readOf("attachment", kNoAttachment)}, true, QString()},
+        {"refused link", false, true, {refusedLink}, false,
+         u"DEMO-3: The link was not added: No link issue permission"_s},
+        {"lost link not held", false, true, {droppedLink, readOf("issuelinks", kNoLinks)}, false,
+         u"DEMO-3: The site did not answer, and it does not hold the link. Link it again."_s},
+        {"lost link held", false, true, {droppedLink, readOf("issuelinks", kHoldsLink)}, false, QString()},
+        {"refused upload and link", true, true, {refusedUpload, refusedLink, readOf("attachment", kNoAttachment)}, false,
+         u"note.txt: Attachments are limited to 1 MB\nThe file is larger than the site takes (status 413).\n"
+         u"DEMO-3: The link was not added: No link issue permission"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<Route> routes = c.routes + siteRoutes();
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        outcomes->events.clear();
+        if (c.siteTakesTheFile) {
+            // The site stores the file as it arrives; its answer never comes.
+            fields::AttachmentUploads::setUploaderForTests([this, routes](QVariantMap file, QString key) -> QCoro::Task<QVariant> {
+                QList<Route> holding = routes;
+                holding[1] = readOf("attachment", kHoldsNote);
+                jira.setRoutes(holding);
+                auto upload = network::AttachmentsApiCalls::uploadAttachments(file, key);
+                co_return co_await std::move(upload);
+            });
+        }
+        SavedFile file;
+        bloc->add(saveWith(c.withFile ? file.field() : nullptr, c.withLink));
+        ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"closePage:"_s).isEmpty(); }, std::chrono::seconds(10)));
+        fields::AttachmentUploads::setUploaderForTests({});
+
+        EXPECT_EQ(sent(u"PUT"_s, u"/rest/api/2/issue/DEMO-7"_s).size(), 1);
+        EXPECT_EQ(sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/attachments"_s).size(), c.withFile ? 1 : 0);
+        EXPECT_EQ(sent(u"POST"_s, u"/rest/api/2/issueLink"_s).size(), c.withLink ? 1 : 0);
+        if (c.alert.isEmpty()) {
+            EXPECT_TRUE(outcomes->starting(u"alert:"_s).isEmpty()) << outcomes->events.join(u'\n').toStdString();
+            EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:Issue DEMO-7 updated successfully"_s});
+        } else {
+            EXPECT_EQ(outcomes->starting(u"alert:"_s).join(u"\n--\n"_s).toStdString(), QString(title + c.alert).toStdString());
+            EXPECT_TRUE(outcomes->starting(u"toast:"_s).isEmpty());
+            // Told after the page has gone, so that it stays.
+            EXPECT_LT(outcomes->events.indexOf(outcomes->starting(u"closePage:"_s).first()),
+                      outcomes->events.indexOf(outcomes->starting(u"alert:"_s).first()));
+        }
+        EXPECT_FALSE(bloc->isSaving());
+    }
+}
+
+// A file gone out in full whose answer is awaited shows its own wait with
+// Cancel (the save's wait is over by then); Cancel stops the wait, not the
+// upload: the issue's attachments read back tell what the site holds, and the
+// answer that comes later has the issue's views read again. One upload.
+TEST_F(EditScreenBlocTest, cancelWhileAFileWaitsTellsWhatTheSiteHoldsAndTheLateAnswerRereadsTheIssue)
+{
+    struct Case {
+        const char *name;
+        bool heldAtCancel;
+        QString alert;
+    };
+    const Case cases[] = {
+        {"not held yet", false,
+         u"alert:Issue DEMO-7 was updated, but not all of it was stored|note.txt: You stopped waiting, and the site does not "
+         u"hold the change yet. It may still take it: look again in a moment before you try again."_s},
+        {"held", true, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route slowUpload = Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, R"([{"id":"99","filename":"note.txt"}])");
+        slowUpload.delayMs = 1500;
+        QList<Route> routes = QList<Route>{slowUpload, readOf("attachment", kNoAttachment)} + siteRoutes();
+        jira.setRoutes(routes);
+        jira.clearRequests();
+        outcomes->events.clear();
+        SavedFile file;
+        bloc->add(saveWith(file.field(), false));
+        ASSERT_TRUE(waitUntil([&] { return outcomes->waitShown() && !sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/attachments"_s).isEmpty(); },
+                              std::chrono::seconds(10)));
+        // The save's own wait closed once it was answered: only the file's is open.
+        EXPECT_EQ(outcomes->cancels.size(), 1);
+        if (c.heldAtCancel) {
+            routes[1] = readOf("attachment", kHoldsNote);
+            jira.setRoutes(routes);
+        }
+        QSignalSpy changes(IssueChangeHub::instance(), &IssueChangeHub::issueChanged);
+        ASSERT_TRUE(outcomes->pressCancel());
+        ASSERT_TRUE(waitUntil([&] { return !outcomes->starting(u"closePage:"_s).isEmpty(); }, std::chrono::seconds(10)));
+        if (c.alert.isEmpty()) {
+            EXPECT_TRUE(outcomes->starting(u"alert:"_s).isEmpty());
+            EXPECT_EQ(outcomes->starting(u"toast:"_s), QStringList{u"toast:Issue DEMO-7 updated successfully"_s});
+        } else {
+            EXPECT_EQ(outcomes->starting(u"alert:"_s).join(u"\n--\n"_s).toStdString(), c.alert.toStdString());
+        }
+        const int told = changes.count();
+        // The upload's answer, after the user stopped waiting.
+        EXPECT_TRUE(waitUntil([&] { return changes.count() > told; }, std::chrono::seconds(5)));
+        EXPECT_EQ(sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/attachments"_s).size(), 1);
+    }
 }

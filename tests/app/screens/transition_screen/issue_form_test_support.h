@@ -10,6 +10,10 @@
 #include "tests/fake_jira/fake_jira.h"
 
 #include <QJsonDocument>
+#include <QMap>
+
+#include <functional>
+#include <iterator>
 
 namespace orvane::test {
 
@@ -24,7 +28,33 @@ public:
         events << QStringLiteral("loading");
         return ++next;
     }
-    void close(issue_forms::DialogHandle h) override { events << QStringLiteral("close:") + QString::number(h); }
+    // A wait with Cancel: "waiting:<handle>"; its Cancel is kept until it closes.
+    issue_forms::DialogHandle showWaiting(std::function<void()> onCancel) override
+    {
+        events << QStringLiteral("waiting:") + QString::number(++next);
+        cancels.insert(next, std::move(onCancel));
+        return next;
+    }
+    void close(issue_forms::DialogHandle h) override
+    {
+        cancels.remove(h);
+        events << QStringLiteral("close:") + QString::number(h);
+    }
+    // The Cancel of the wait shown last and still open, as a click on it:
+    // the wait closes, then its Cancel runs. False when none is open.
+    bool pressCancel()
+    {
+        if (cancels.isEmpty())
+            return false;
+        const auto last = std::prev(cancels.end());
+        const std::function<void()> cancel = last.value();
+        cancels.erase(last);
+        if (cancel)
+            cancel();
+        return true;
+    }
+    bool waitShown() const { return !cancels.isEmpty(); }
+    QMap<issue_forms::DialogHandle, std::function<void()>> cancels;
     void showToast(const QString &t) override { events << QStringLiteral("toast:") + t; }
     issue_forms::DialogHandle showAlert(const QString &title, const QString &message) override
     {

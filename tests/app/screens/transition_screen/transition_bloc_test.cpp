@@ -408,4 +408,71 @@ TEST_F(TransitionBlocTest, anUnreadableIssueShowsTheErrorState)
     EXPECT_EQ(bloc->stateMap().value(u"message"_s), u"gone"_s) << "Jira's reason, not the reply";
 }
 
+
+// After a transition the site took, the page closes as for any save; a file or
+// link the site does not hold is named with its reason in an alert that stays
+// (no "Transition Done!"). A file whose answer is awaited offers its own
+// Cancel, which stops the wait, not the upload: the issue's attachments read
+// back tell what the site holds. Each file and link is sent once.
+TEST_F(TransitionBlocTest, filesAndLinksTheSiteDoesNotHoldAreNamedWithTheirReasonOnceTheStatusChanged)
+{
+    const QString title = u"alert:The status was changed, but not all of the form was stored|"_s;
+    struct Case {
+        const char *name;
+        Route upload;
+        bool cancelTheWait;
+        QString alert;
+    };
+    Route refusedUpload = Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 403,
+                                      R"({"errorMessages":["You may not attach files to DEMO-7"]})");
+    Route slowUpload = Route::json("POST", "/rest/api/2/issue/DEMO-7/attachments", 200, "[]");
+    slowUpload.delayMs = 1500;
+    const Case cases[] = {
+        {"refused upload and link", refusedUpload, false,
+         u"note.txt: You may not attach files to DEMO-7\nDEMO-3: The link was not added: No link issue permission"_s},
+        {"Cancel while the file waits", slowUpload, true,
+         u"note.txt: You stopped waiting, and the site does not hold the change yet. It may still take it: look again in "
+         u"a moment before you try again.\nDEMO-3: The link was not added: No link issue permission"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Route noAttachment = Route::json("GET", "/rest/api/2/issue/DEMO-7", 200, R"({"key":"DEMO-7","fields":{"attachment":[]}})");
+        noAttachment.queryMatch = {{u"fields"_s, u"attachment"_s}};
+        const Route refusedLink = Route::json("POST", "/rest/api/2/issueLink", 400, R"({"errorMessages":["No link issue permission"]})");
+        jira.setRoutes(QList<Route>{c.upload, noAttachment, refusedLink} + siteRoutes());
+        jira.clearRequests();
+        outcomes->events.clear();
+        doneCalls = 0;
+        bloc->add(load(false));
+        ASSERT_TRUE(loaded());
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"note.txt"_s);
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        fields::AttachmentFieldSettings as;
+        as.items = fields::FieldItems{fields::FieldItem(JsonValue::fromText(file))};
+        ApplyTransition apply;
+        apply.json = transitionJs(R"({"transition":{"id":"31"}})");
+        apply.attachmentField = std::make_shared<fields::AttachmentFieldModel>(u"attachment"_s, as);
+        apply.links = {issue_forms::rules::LinkRequest{u"10000"_s, true, u"DEMO-3"_s, u"DEMO-7"_s}};
+        bloc->add(apply);
+        if (c.cancelTheWait) {
+            ASSERT_TRUE(waitUntil([&] { return outcomes->waitShown(); }, std::chrono::seconds(10)));
+            EXPECT_TRUE(outcomes->starting(u"closePage:"_s).isEmpty());
+            ASSERT_TRUE(outcomes->pressCancel());
+        }
+        ASSERT_TRUE(closed());
+        EXPECT_EQ(outcomes->starting(u"alert:"_s).join(u"\n--\n"_s).toStdString(), QString(title + c.alert).toStdString());
+        EXPECT_TRUE(outcomes->starting(u"toast:"_s).isEmpty());
+        EXPECT_FALSE(outcomes->waitShown());
+        EXPECT_EQ(doneCalls, 1);
+        EXPECT_EQ(sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/transitions"_s).size(), 1);
+        EXPECT_EQ(sent(u"POST"_s, u"/rest/api/2/issue/DEMO-7/attachments"_s).size(), 1);
+        EXPECT_EQ(sent(u"POST"_s, u"/rest/api/2/issueLink"_s).size(), 1);
+    }
+}
+
 } // namespace transition_bloc_test
