@@ -770,7 +770,10 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     if (!result || result->isLeft()) {
         emitter(loadedState(votesField));
         const auto back = lost_answer::voteReadBack(key, hasVoted);
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Vote, back.path, back.holds);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto telling = toldAfterLoss(key, watch, lost_answer::Write::Vote, back.path, back.holds);
+        const auto told = co_await std::move(telling);
         if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
@@ -818,11 +821,14 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
         co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
         emitter(loadedState(event.field));
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::LinkDelete,
-                                                 issuePath(key) + u"?fields=issuelinks"_s,
-                                                 [id = event.linkId](const QJsonObject &issue) {
-                                                     return !lost_answer::issueListHoldsId(issue, u"issuelinks"_s, id);
-                                                 });
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<bool(const QJsonObject &)> gone = [id = event.linkId](const QJsonObject &issue) {
+            return !lost_answer::issueListHoldsId(issue, u"issuelinks"_s, id);
+        };
+        auto telling = toldAfterLoss(key, watch, lost_answer::Write::LinkDelete, issuePath(key) + u"?fields=issuelinks"_s,
+                                     std::move(gone));
+        const auto told = co_await std::move(telling);
         if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
@@ -931,7 +937,10 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
         emitter(loadedState(busy));
         const auto back = lost_answer::assigneeReadBack(key, event.assignee.accountId.value_or(QString()),
                                                         event.assignee.name.value_or(QString()));
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Assign, back.path, back.holds);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto telling = toldAfterLoss(key, watch, lost_answer::Write::Assign, back.path, back.holds);
+        const auto told = co_await std::move(telling);
         if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
@@ -982,7 +991,10 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     if (!result || result->isLeft()) {
         emitter(loadedState(busy));
         const auto back = lost_answer::watchReadBack(key, watching);
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::Watchers, back.path, back.holds);
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        auto telling = toldAfterLoss(key, watch, lost_answer::Write::Watchers, back.path, back.holds);
+        const auto told = co_await std::move(telling);
         if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
@@ -1098,11 +1110,14 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
     }
     if (!result || result->isLeft()) {
         emitter(loadedState(event.field));
-        const auto told = co_await toldAfterLoss(key, watch, lost_answer::Write::AttachmentDelete,
-                                                 issuePath(key) + u"?fields=attachment"_s,
-                                                 [id = event.attachment.id](const QJsonObject &issue) {
-                                                     return !lost_answer::issueListHoldsId(issue, u"attachment"_s, id);
-                                                 });
+        // Named first: gcc 12 destroys a temporary made inside a co_await
+        // expression twice.
+        std::function<bool(const QJsonObject &)> gone = [id = event.attachment.id](const QJsonObject &issue) {
+            return !lost_answer::issueListHoldsId(issue, u"attachment"_s, id);
+        };
+        auto telling = toldAfterLoss(key, watch, lost_answer::Write::AttachmentDelete, issuePath(key) + u"?fields=attachment"_s,
+                                     std::move(gone));
+        const auto told = co_await std::move(telling);
         if (!self || !showsIssue(key))
             co_return;
         emitter(loadedState(std::nullopt, false,
