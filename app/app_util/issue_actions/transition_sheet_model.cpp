@@ -289,15 +289,11 @@ QCoro::Task<> TransitionSheetModel::apply(Transitions transition)
     try {
         // A transition that ends after the user stopped waiting: the issue's
         // views read what the site now holds.
-        std::function<void(const std::optional<network::ApiResponse> *)> late =
-            [issueKey = m_issueKey](const std::optional<network::ApiResponse> *) {
-                IssueChangeHub::instance()->announce(issueKey);
-            };
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto sending = network::TransitionsApiCalls::putTransitionsIssueDestinations(m_issueKey, transition.id,
                                                                                       u"CommonFunctions"_s);
-        auto answering = lost_answer::untilAnswerOrStop(std::move(sending), wait, std::move(late));
+        auto answering = lost_answer::untilAnswerOrStop(std::move(sending), wait, m_issueKey);
         const auto answered = co_await std::move(answering);
         if (answered)
             response = *answered;

@@ -11,6 +11,7 @@
 #include "app/core/coro.h"
 
 #include <QObject>
+#include <QString>
 
 #include <exception>
 #include <functional>
@@ -91,6 +92,22 @@ QCoro::Task<std::optional<T>> untilAnswerOrStop(QCoro::Task<T> write, std::share
     if (race->error)
         std::rethrow_exception(race->error);
     co_return std::move(race->result);
+}
+
+// Has the views of the issue `issueKey` read what the site now holds (none
+// for an empty key).
+void readIssueAgain(const QString &issueKey);
+
+// untilAnswerOrStop for a write to one issue: a write that ends after the
+// stop has the views of the issue `issueKey` read what the site now holds.
+template <class T>
+QCoro::Task<std::optional<T>> untilAnswerOrStop(QCoro::Task<T> write, std::shared_ptr<WriteWait> wait, QString issueKey)
+{
+    std::function<void(const T *)> late = [issueKey](const T *) { readIssueAgain(issueKey); };
+    // Named first: gcc 12 destroys a temporary made inside a co_await
+    // expression twice.
+    auto answering = untilAnswerOrStop<T>(std::move(write), std::move(wait), std::move(late));
+    co_return co_await std::move(answering);
 }
 
 } // namespace orvane::lost_answer

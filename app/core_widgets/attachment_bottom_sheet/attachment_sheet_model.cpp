@@ -289,13 +289,10 @@ QCoro::Task<> AttachmentSheetModel::run()
             };
             // An upload that ends after the user stopped waiting: the issue's
             // views read what the site now holds.
-            std::function<void(const QVariant *)> late = [issueKey = m_issueKey](const QVariant *) {
-                IssueChangeHub::instance()->announce(issueKey);
-            };
             // Named first: gcc 12 destroys a temporary made inside a co_await
             // expression twice.
             auto call = network::AttachmentsApiCalls::uploadAttachments(file, m_issueKey, std::move(sent));
-            auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, std::move(late));
+            auto answering = lost_answer::untilAnswerOrStop(std::move(call), wait, m_issueKey);
             const auto answered = co_await std::move(answering);
             if (answered)
                 answer = *answered;

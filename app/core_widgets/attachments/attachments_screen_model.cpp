@@ -150,14 +150,10 @@ QCoro::Task<> AttachmentsScreenModel::removeAt(int index)
     {
         // A deletion that ends after the user stopped waiting: the issue's
         // views read what the site now holds.
-        std::function<void(const Answer *)> late = [issueKey = m_issueKey](const Answer *) {
-            if (!issueKey.isEmpty())
-                IssueChangeHub::instance()->announce(issueKey);
-        };
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto task = network::AttachmentsApiCalls::deleteAttachment(attachment.id);
-        auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, std::move(late));
+        auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, m_issueKey);
         answered = co_await std::move(answering);
     }
     if (!self)

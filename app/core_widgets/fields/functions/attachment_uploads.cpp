@@ -114,13 +114,10 @@ QCoro::Task<bool> AttachmentUploads::run(std::shared_ptr<AttachmentFieldModel> f
                 };
             // An upload that ends after the user stopped waiting: the issue's
             // views read what the site now holds.
-            std::function<void(const QVariant *)> late = [issueKey](const QVariant *) {
-                IssueChangeHub::instance()->announce(issueKey);
-            };
             // Named first: gcc 12 destroys a temporary made inside a co_await
             // expression twice.
             auto task = send(data, issueKey, std::move(sent));
-            auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, std::move(late));
+            auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, issueKey);
             const auto answered = co_await std::move(answering);
             if (answered) {
                 result = resultOf(*answered);

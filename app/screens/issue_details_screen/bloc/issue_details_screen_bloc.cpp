@@ -209,19 +209,6 @@ QString issuePath(const QString &key) { return u"/rest/api/2/issue/"_s + key; }
 
 using WriteDone = Either<ErrorDataModel, network::ApiService::NoValue>;
 
-// Awaits a write of the issue `key` until it answers or the user stops
-// waiting (none then). One that ends after the stop has the issue's views
-// read what the site now holds.
-QCoro::Task<std::optional<WriteDone>> untilDoneOrStopped(QCoro::Task<WriteDone> write,
-                                                         std::shared_ptr<lost_answer::WriteWait> wait, QString key)
-{
-    std::function<void(const WriteDone *)> late = [key](const WriteDone *) { IssueChangeHub::instance()->announce(key); };
-    // Named first: gcc 12 destroys a temporary made inside a co_await
-    // expression twice.
-    auto answering = lost_answer::untilAnswerOrStop(std::move(write), std::move(wait), std::move(late));
-    co_return co_await std::move(answering);
-}
-
 // The failure a write answered with; none when the user stopped waiting.
 ErrorDataModel failureOf(const std::optional<WriteDone> &outcome)
 {
@@ -630,9 +617,12 @@ std::shared_ptr<lost_answer::WriteWait> IssueDetailsScreenBloc::beginWriteWait()
     return wait;
 }
 
-void IssueDetailsScreenBloc::endWriteWait(const std::shared_ptr<lost_answer::WriteWait> &wait)
+void IssueDetailsScreenBloc::endWriteWait(const std::shared_ptr<lost_answer::WriteWait> &wait,
+                                          lost_answer::WriteWatch &watch, bool answered)
 {
     m_writeWaits.removeAll(wait);
+    if (!answered)
+        watch.waitStopped();
 }
 
 void IssueDetailsScreenBloc::stopWaitingForWrites()
@@ -757,14 +747,12 @@ QCoro::Task<> IssueDetailsScreenBloc::onVote(VoteFieldRequest, Emitter emitter)
     lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
     IssueChangeHub::instance()->claim(key, this);
     auto writing = network::VotesApiCalls::voteUnvoteForAnIssue(hasVoted, key);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<WriteDone> result = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
-    endWriteWait(wait);
-    if (!result)
-        watch.waitStopped();
+    endWriteWait(wait, watch, result.has_value());
     if (!showsIssue(key))
         co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
@@ -810,13 +798,11 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteIssueLink(DeleteIssueLink event, E
     const QString key = m_issue.key.value_or(QString());
     lost_answer::WriteWatch watch(u"/issueLink/"_s + event.linkId);
     auto writing = network::IssueLinksApiCalls::deleteIssueLink(event.linkId);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<WriteDone> result = co_await std::move(answering);
     if (!self)
         co_return;
-    endWriteWait(wait);
-    if (!result)
-        watch.waitStopped();
+    endWriteWait(wait, watch, result.has_value());
     if (!showsIssue(key))
         co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
@@ -923,14 +909,12 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateAssignee(UpdateAssignee event, Emi
     lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
     IssueChangeHub::instance()->claim(key, this);
     auto writing = network::UsersApiCalls::setIssueAssignee(event.assignee, key);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<WriteDone> result = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
-    endWriteWait(wait);
-    if (!result)
-        watch.waitStopped();
+    endWriteWait(wait, watch, result.has_value());
     if (!showsIssue(key))
         co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
@@ -978,14 +962,12 @@ QCoro::Task<> IssueDetailsScreenBloc::onUpdateWatch(UpdateWatch, Emitter emitter
     IssueChangeHub::instance()->claim(key, this);
     auto writing = watching ? network::WatchesApiCalls::removeWatcher(key, userId)
                             : network::WatchesApiCalls::addWatcher(key, userId);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<WriteDone> result = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)
         co_return;
-    endWriteWait(wait);
-    if (!result)
-        watch.waitStopped();
+    endWriteWait(wait, watch, result.has_value());
     if (!showsIssue(key))
         co_return; // the view shows another issue now, or loads it again
     if (!result || result->isLeft()) {
@@ -1094,13 +1076,11 @@ QCoro::Task<> IssueDetailsScreenBloc::onDeleteAttachment(DeleteAttachment event,
     const QString key = m_issue.key.value_or(QString());
     lost_answer::WriteWatch watch(u"/attachment/"_s + event.attachment.id);
     auto writing = network::AttachmentsApiCalls::deleteAttachment(event.attachment.id);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<WriteDone> result = co_await std::move(answering);
     if (!self)
         co_return;
-    endWriteWait(wait);
-    if (!result)
-        watch.waitStopped();
+    endWriteWait(wait, watch, result.has_value());
     if (!showsIssue(key)) {
         // The view shows another issue now, or loads it again; the request
         // names the attachment, not the issue: its views hear it here.

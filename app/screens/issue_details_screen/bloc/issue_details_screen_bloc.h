@@ -21,6 +21,10 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+namespace orvane::lost_answer {
+class WriteWatch;
+}
+
 namespace orvane::local_data {
 struct RecentlyViewed;
 }
@@ -132,9 +136,11 @@ private:
     void issueChanged(const orvane::IssueChange &change);
 
     // The wait of a write about to be sent: it counts in the states emitted
-    // until it ends (the write answered or the user stopped waiting).
+    // until it ends (the write answered or the user stopped waiting, which
+    // `watch` then notes).
     std::shared_ptr<lost_answer::WriteWait> beginWriteWait();
-    void endWriteWait(const std::shared_ptr<lost_answer::WriteWait> &wait);
+    void endWriteWait(const std::shared_ptr<lost_answer::WriteWait> &wait, lost_answer::WriteWatch &watch,
+                      bool answered);
     // The key and id of each issue the sections show beside this one.
     QList<std::pair<std::optional<QString>, std::optional<QString>>> relatedIssues() const;
 

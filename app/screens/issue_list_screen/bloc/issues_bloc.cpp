@@ -124,19 +124,6 @@ QString notDone(const char *key, const QString &fallback, const QString &message
 
 using QuickDone = Either<ErrorDataModel, network::ApiService::NoValue>;
 
-// Awaits a quick action's write until it answers or the user stops waiting
-// (none then). One that ends after the stop has the issue's views read what
-// the site now holds.
-QCoro::Task<std::optional<QuickDone>> untilDoneOrStopped(QCoro::Task<QuickDone> write,
-                                                        std::shared_ptr<lost_answer::WriteWait> wait, QString key)
-{
-    std::function<void(const QuickDone *)> late = [key](const QuickDone *) { IssueChangeHub::instance()->announce(key); };
-    // Named first: gcc 12 destroys a temporary made inside a co_await
-    // expression twice.
-    auto answering = lost_answer::untilAnswerOrStop(std::move(write), std::move(wait), std::move(late));
-    co_return co_await std::move(answering);
-}
-
 } // namespace
 
 IssuesBloc::IssuesBloc(QObject *parent)
@@ -566,7 +553,7 @@ QCoro::Task<> IssuesBloc::onWatchIssue(WatchIssue event, Emit emitter)
     IssueChangeHub::instance()->claim(key, this);
     auto writing = watching ? network::WatchesApiCalls::removeWatcher(key, userId)
                             : network::WatchesApiCalls::addWatcher(key, userId);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<QuickDone> outcome = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)
@@ -625,7 +612,7 @@ QCoro::Task<> IssuesBloc::onVoteForAnIssue(VoteForAnIssue event, Emit emitter)
     lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/votes"_s);
     IssueChangeHub::instance()->claim(key, this);
     auto writing = network::VotesApiCalls::voteUnvoteForAnIssue(voted, key);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<QuickDone> outcome = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)
@@ -686,7 +673,7 @@ QCoro::Task<> IssuesBloc::onUpdateAssignee(UpdateAssignee event, Emit emitter)
     lost_answer::WriteWatch watch(u"/issue/"_s + key + u"/assignee"_s);
     IssueChangeHub::instance()->claim(key, this);
     auto writing = network::UsersApiCalls::setIssueAssignee(event.user, key);
-    auto answering = untilDoneOrStopped(std::move(writing), wait, key); // named first, as above
+    auto answering = lost_answer::untilAnswerOrStop(std::move(writing), wait, key); // named first, as above
     const std::optional<QuickDone> outcome = co_await std::move(answering);
     IssueChangeHub::instance()->release(key, this);
     if (!self)

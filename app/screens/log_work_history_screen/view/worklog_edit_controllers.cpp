@@ -200,14 +200,11 @@ QCoro::Task<> UpdateWorkLogHistoryController::runSave(json::JsonValue body, netw
     try {
         // An edit that ends after the user stopped waiting: the issue's views
         // read what the site now holds.
-        std::function<void(const Reply *)> late = [issueKey = m_issueKey](const Reply *) {
-            IssueChangeHub::instance()->announce(issueKey);
-        };
         auto call = network::WorklogApiCalls::updateLogWork(m_worklogId, m_issueKey, std::move(params), std::move(body));
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto timed = withTimeout(std::move(call), kRequestTimeout);
-        auto answering = lost_answer::untilAnswerOrStop(std::move(timed), wait, std::move(late));
+        auto answering = lost_answer::untilAnswerOrStop(std::move(timed), wait, m_issueKey);
         const auto answered = co_await std::move(answering);
         if (answered)
             reply = *answered;
@@ -325,14 +322,11 @@ QCoro::Task<> DeleteWorkLogHistoryController::runDelete(network::EstimateParams 
     try {
         // A delete that ends after the user stopped waiting: the issue's
         // views read what the site now holds.
-        std::function<void(const std::optional<int> *)> late = [issueKey = m_issueKey](const std::optional<int> *) {
-            IssueChangeHub::instance()->announce(issueKey);
-        };
         auto call = network::WorklogApiCalls::deleteLogWork(m_worklogId, m_issueKey, std::move(params));
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto timed = withTimeout(std::move(call), kRequestTimeout);
-        auto answering = lost_answer::untilAnswerOrStop(std::move(timed), wait, std::move(late));
+        auto answering = lost_answer::untilAnswerOrStop(std::move(timed), wait, m_issueKey);
         const auto answered = co_await std::move(answering);
         if (answered)
             status = *answered;

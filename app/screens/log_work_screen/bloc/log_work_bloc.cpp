@@ -89,15 +89,11 @@ QCoro::Task<> LogWorkBloc::onAdd(AddLogWorkEvent event, bloc::Emitter<LogWorkSta
     m_saveWait = wait;
     // A save that ends after the user stopped waiting: the issue's views
     // read what the site now holds.
-    std::function<void(const Either<network::ErrorDataModel, Done> *)> late =
-        [issueKey = m_issueKey](const Either<network::ErrorDataModel, Done> *) {
-            IssueChangeHub::instance()->announce(issueKey);
-        };
     // Named first: gcc 12 destroys a temporary made inside a co_await
     // expression twice.
     auto saving = usecase->call(event.comment, adjust, m_issueKey, event.newEstimate, event.started,
                                 event.timeSpentSeconds);
-    auto answering = lost_answer::untilAnswerOrStop(std::move(saving), wait, std::move(late));
+    auto answering = lost_answer::untilAnswerOrStop(std::move(saving), wait, m_issueKey);
     const auto answered = co_await std::move(answering);
     if (!self)
         co_return;

@@ -153,12 +153,15 @@ QCoro::Task<TimesheetEntryDelete::Result> TimesheetEntryDelete::run(QVariantList
         if (plan) {
             reply = co_await TempoApiCalls::deleteTempoPlan(itemId);
         } else {
-            // A deletion Tempo accepts after the user stopped waiting: told
-            // by whoever showed it (unless the read-back told it already).
+            // A deletion Tempo accepts after the user stopped waiting is told
+            // (unless the read-back told it already), then whoever showed it
+            // reads it again.
             std::function<void(const TempoApiCalls::Reply *)> late = [told, lateDeleted](const TempoApiCalls::Reply *answer) {
                 if (*told || !answer || !*answer || (*answer)->statusCode < 200 || (*answer)->statusCode > 299)
                     return;
                 *told = true;
+                CommonFunctions::showToast(localization::AppLocalization::current()->text(
+                    u"lateAnswerChangeHeld"_s, u"The site has answered now: it holds your change."_s));
                 if (lateDeleted)
                     lateDeleted();
             };

@@ -46,7 +46,8 @@ public:
     // without it once Tempo has accepted (any 2xx status). A worklog's
     // deletion can be let go by `wait` (Cancel on its long wait): Tempo is
     // then read back, and when Tempo accepts the deletion after that (and
-    // the read-back did not find it gone), `lateDeleted` runs.
+    // the read-back did not find it gone), that is told and `lateDeleted`
+    // runs.
     static QCoro::Task<Result> run(QVariantList days, QString kind, QString itemId,
                                    std::shared_ptr<lost_answer::WriteWait> wait = {},
                                    std::function<void()> lateDeleted = {});

@@ -370,8 +370,6 @@ QCoro::Task<> TimesheetWeekLoader::runDelete(QString kind, QString itemId)
     const auto wait = std::make_shared<lost_answer::WriteWait>();
     QPointer<NavigatorRoute> indicator(TimesheetEntryDelete::showIndicator(kind, wait));
     std::function<void()> lateDeleted = [self] {
-        CommonFunctions::showToast(localization::AppLocalization::current()->text(
-            u"lateAnswerChangeHeld"_s, u"The site has answered now: it holds your change."_s));
         if (self)
             self->reloadWeek();
     };

@@ -281,13 +281,10 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
         };
         // A picture that ends after the user stopped waiting: the issue's
         // views read what the site now holds.
-        std::function<void(const Named *)> late = [issueKey = m_issueKey](const Named *) {
-            IssueChangeHub::instance()->announce(issueKey);
-        };
         // Named first: gcc 12 destroys a temporary made inside a co_await
         // expression twice.
         auto task = network::AttachmentsApiCalls::uploadAttachmentNamed(path, m_issueKey, std::move(sent));
-        auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, std::move(late));
+        auto answering = lost_answer::untilAnswerOrStop(std::move(task), wait, m_issueKey);
         const auto answered = co_await std::move(answering);
         if (!self)
             co_return;
