@@ -148,7 +148,10 @@ protected:
         view->show();
         ASSERT_TRUE(browser());
         ASSERT_TRUE(waitFor([&] { return !received("site", u"/secure/Dashboard.jspa"_s).isEmpty(); }));
-        ASSERT_TRUE(waitFor([&] { return !browser()->property("loading").toBool(); }));
+        // The request can reach the site before the view has said it loads: wait for the whole page.
+        ASSERT_TRUE(waitFor([&] {
+            return !browser()->property("loading").toBool() && browser()->property("loadProgress").toInt() == 100;
+        }));
     }
 
     std::unique_ptr<QQuickView> view;
@@ -166,11 +169,19 @@ TEST_F(DashboardWebViewTest, thePageLosesItsChromeAndItsLinksOpenTheClientsScree
     // The dashboard page went with the account's credential.
     EXPECT_EQ(received("site", u"/secure/Dashboard.jspa"_s).front().value(u"headers"_s).toObject().value(u"authorization"_s),
               u"Basic ZGVtbzpzZWNyZXQ="_s);
-    run(u"document.title = ['header','footer','aui-flag-container'].map(i => !!document.getElementById(i)).join(',')"
-        " + '|' + document.getElementsByClassName('dashboard-tabs').length"
-        " + '|' + document.getElementById('dashboard-content').style.marginLeft"_s);
-    ASSERT_TRUE(waitFor([&] { return title().contains(u'|'); })) << title().toStdString();
-    EXPECT_EQ(title(), u"false,false,false|0|0px"_s);
+    // The page's scripts run as it loads and once more when it has loaded; the loading flag can
+    // drop before that last run has reached the page, so the probe is asked until it settles.
+    const QString probe = u"document.title = ['header','footer','aui-flag-container'].map(i => !!document.getElementById(i)).join(',')"
+                          " + '|' + document.getElementsByClassName('dashboard-tabs').length"
+                          " + '|' + document.getElementById('dashboard-content').style.marginLeft"_s;
+    int polls = 0;
+    EXPECT_TRUE(waitFor([&] {
+        if (title() == u"false,false,false|0|0px"_s)
+            return true;
+        if (polls++ % 10 == 0)
+            run(probe);
+        return false;
+    })) << title().toStdString();
     pause(300);
     ASSERT_TRUE(view->grabWindow().save(renderFolder() + u"/01_dashboard_without_chrome.png"_s));
 
