@@ -93,6 +93,20 @@ Item {
                 }
             }
         }
+        // A row a test takes out of the scene and makes again.
+        Column {
+            id: detachedRows
+            x: 230
+        }
+        Component {
+            id: detachableRow
+            Item {
+                objectName: "detachableRow"
+                width: 20
+                height: 10
+                TabStop.onActivated: sheet.open()
+            }
+        }
         Timer {
             id: rebuild
             interval: 400
@@ -271,6 +285,24 @@ Item {
                 const row = findChild(more, "rebuiltRow1")
                 return row && row.activeFocus
             }, 3000, "the focus is on the row made again")
+        }
+
+        function test_aRowTakenOutOfItsListButNotYetDeletedCountsAsGone() {
+            more.visible = true
+            const old = detachableRow.createObject(detachedRows)
+            suite.forceActiveFocus()
+            tabTo("detachableRow")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(sheet, "sheetFirst").activeFocus, 1000)
+            // A list built again takes its rows out at once and deletes them later.
+            old.parent = null
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !sheet.visible, 2000)
+            wait(300)
+            const made = detachableRow.createObject(detachedRows)
+            tryVerify(() => made.activeFocus, 3000, "the focus is on the row made again")
+            old.destroy()
+            made.destroy()
         }
 
         function test_aSheetClosingWhileThePersonTypesElsewhereLeavesTheFocusThere() {

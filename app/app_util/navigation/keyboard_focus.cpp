@@ -428,8 +428,11 @@ void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> 
                           : route && route->item() ? route->item()
                           : top >= 0 ? m_layers.at(top).item.data()
                                      : nullptr;
+    // A row taken out of its list (the list built again) lingers until its
+    // deletion comes round: it is gone all the same.
+    const auto goneFromWindow = [this](const ReturnTarget &t) { return !t.item || t.item->window() != m_window; };
     for (const ReturnTarget &target : std::as_const(returnTo)) {
-        QQuickItem *item = target.item;
+        QQuickItem *item = goneFromWindow(target) ? nullptr : target.item.data();
         if (!item && !target.name.isEmpty()) {
             // The one in the same place first (the same row of a list read
             // anew), else one beside the same named parent.
@@ -446,8 +449,9 @@ void KeyboardFocus::giveBack(QList<ReturnTarget> returnTo, QPointer<QQuickItem> 
     }
     // The opener's list is being built again (its rows read anew after a
     // save): its namesake comes a moment later.
-    const bool gone = std::any_of(returnTo.cbegin(), returnTo.cend(),
-                                  [](const ReturnTarget &t) { return !t.item && !t.name.isEmpty(); });
+    const bool gone = std::any_of(returnTo.cbegin(), returnTo.cend(), [&goneFromWindow](const ReturnTarget &t) {
+        return goneFromWindow(t) && !t.name.isEmpty();
+    });
     if (gone && tries > 0) {
         QTimer::singleShot(100, this, [this, returnTo, closed, page, inputAtClose, tries] {
             giveBack(returnTo, closed, page, inputAtClose, tries - 1);

@@ -278,16 +278,20 @@ TEST_F(FileDownloadTest, aDownloadThatFailedIsFetchedAgainOnTheNextTap)
     EXPECT_EQ(failed.leftValue().kind, Kind::Stalled);
     EXPECT_EQ(site.requests, 1);
 
+    // The network stack may ask once more by itself when a read's connection breaks before it has
+    // taken in the answer's head (a busy machine): one tap is one or two requests, never none.
     site.shape = ShapedSite::Shape::Drop;
     auto second = issue_details::AttachmentCache::open(attachment(), {});
     ASSERT_TRUE(runTask(std::move(second), std::chrono::seconds(20)).isLeft());
-    EXPECT_EQ(site.requests, 2);
+    EXPECT_GE(site.requests, 2);
+    EXPECT_LE(site.requests, 3);
+    const int afterDrop = site.requests;
 
     site.shape = ShapedSite::Shape::Whole;
     auto third = issue_details::AttachmentCache::open(attachment(), {});
     const auto opened = runTask(std::move(third), std::chrono::seconds(20));
     ASSERT_TRUE(opened.isRight()) << opened.leftValue().text().toStdString();
-    EXPECT_EQ(site.requests, 3);
+    EXPECT_EQ(site.requests, afterDrop + 1);
     QFile saved(opened.rightValue());
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll() == site.body());
@@ -300,7 +304,7 @@ TEST_F(FileDownloadTest, aDownloadThatFailedIsFetchedAgainOnTheNextTap)
     // Kept whole: the next tap opens it without a request.
     auto fourth = issue_details::AttachmentCache::open(attachment(), {});
     EXPECT_TRUE(runTask(std::move(fourth), std::chrono::seconds(20)).isRight());
-    EXPECT_EQ(site.requests, 3);
+    EXPECT_EQ(site.requests, afterDrop + 1);
 }
 
 TEST_F(FileDownloadTest, aCancelledDownloadStopsAtOnceAndKeepsNothing)
