@@ -655,7 +655,8 @@ TEST_F(GalleryIssueModeTest, aSheetUploadThatWaitsIsStoppedAndToldByTheAttachmen
         sheet.dropFiles({QUrl::fromLocalFile(f.fileName())});
         sheet.upload();
         ASSERT_TRUE(waitUntil([&] { return sheet.waiting(); }));
-        EXPECT_EQ(posts(), 1);
+        // The file has left the app; the fake site counts it once it has read it all.
+        EXPECT_TRUE(waitUntil([&] { return posts() == 1; }));
         jira.setRoutes({slow, fake::Route::json("GET", "/rest/api/2/issue/DEMO-9", 200, c.after)});
         sheet.stopWaiting();
         ASSERT_TRUE(waitUntil([&] { return !sheet.running(); }));
