@@ -34,11 +34,24 @@ public:
     }
     bool stopped() const { return m_stopped; }
 
+    // An upload whose body has gone out in full only waits for its answer
+    // from then on: the screen offers Cancel only then.
+    void markBodySent()
+    {
+        if (m_bodySent)
+            return;
+        m_bodySent = true;
+        emit bodySentChanged();
+    }
+    bool bodySent() const { return m_bodySent; }
+
 Q_SIGNALS:
     void stopping();
+    void bodySentChanged();
 
 private:
     bool m_stopped = false;
+    bool m_bodySent = false;
 };
 
 namespace detail {

@@ -274,19 +274,13 @@ QCoro::Task<> AttachmentSheetModel::run()
         lost_answer::WriteWatch watch(u"/issue/"_s + m_issueKey + u"/attachments"_s);
         const auto wait = std::make_shared<lost_answer::WriteWait>();
         m_wait = wait;
-        m_bodySent = false;
+        // Once the file has gone out the upload only waits for the answer:
+        // from then on the sheet says so and offers Cancel.
+        connect(wait.get(), &lost_answer::WriteWait::bodySentChanged, this, &AttachmentSheetModel::changed);
         bool stopped = false;
         try {
             const QVariantMap file{{u"data"_s, record->file}};
-            // Once the file has gone out the upload only waits for the answer:
-            // from then on the sheet says so and offers Cancel.
-            QPointer<AttachmentSheetModel> model(this);
-            std::function<void()> sent = [model, wait] {
-                if (model && model->m_wait == wait) {
-                    model->m_bodySent = true;
-                    emit model->changed();
-                }
-            };
+            std::function<void()> sent = [wait] { wait->markBodySent(); };
             // An upload that ends after the user stopped waiting: the issue's
             // views read what the site now holds.
             // Named first: gcc 12 destroys a temporary made inside a co_await
@@ -306,7 +300,6 @@ QCoro::Task<> AttachmentSheetModel::run()
             co_return;
         if (m_wait == wait) {
             m_wait.reset();
-            m_bodySent = false;
             emit changed();
         }
         if (stopped)

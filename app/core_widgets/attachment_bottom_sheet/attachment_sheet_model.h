@@ -58,7 +58,7 @@ public:
     bool canUpload() const;
     bool dragHover() const { return m_dragHover; }
     bool running() const { return m_running; }
-    bool waiting() const { return m_wait != nullptr && m_bodySent; }
+    bool waiting() const { return m_wait != nullptr && m_wait->bodySent(); }
     QString uploadText() const { return m_options.uploadText.isEmpty() ? QStringLiteral("upload") : m_options.uploadText; }
     const QList<AttachmentWidget> &attachments() const { return m_attachments; }
 
@@ -104,7 +104,6 @@ private:
     bool m_running = false;
     bool m_closed = false;
     std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the upload under way
-    bool m_bodySent = false;                         // its file has gone out in full
     QPointer<QQuickItem> m_view;
 };
 

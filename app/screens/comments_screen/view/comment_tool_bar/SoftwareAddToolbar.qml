@@ -72,20 +72,8 @@ ColumnLayout {
         sendAction: logic.showSendButton || logic.showCancelSave ? (() => logic.send(false)) : null
     }
 
-    // A pasted picture sent in full whose answer has not come after 3 s:
-    // the text stays, and Cancel stops the wait, not the upload (the site is
-    // then asked whether it holds the picture).
-    Item {
-        Layout.fillWidth: true
-        Layout.preferredHeight: pictureWait.visible ? pictureWait.height + 8 : 0
-        WriteWaitNotice {
-            id: pictureWait
-            namePrefix: "pastedPicture"
-            waiting: logic.waiting
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 4
-            onCancelled: logic.stopWaiting()
-        }
+    PastedPictureWait {
+        controller: logic
     }
 
     Row {

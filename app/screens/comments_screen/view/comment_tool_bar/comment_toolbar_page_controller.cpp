@@ -269,16 +269,11 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
         using Named = Either<QString, QString>;
         const auto wait = std::make_shared<lost_answer::WriteWait>();
         m_wait = wait;
-        m_bodySent = false;
         // Once the picture has gone out the upload only waits for the answer:
         // from then on the page says so and offers Cancel.
-        QPointer<CommentToolbarPageController> page(this);
-        std::function<void()> sent = [page, wait] {
-            if (page && page->m_wait == wait) {
-                page->m_bodySent = true;
-                emit page->stateChanged();
-            }
-        };
+        connect(wait.get(), &lost_answer::WriteWait::bodySentChanged, this,
+                &CommentToolbarPageController::stateChanged);
+        std::function<void()> sent = [wait] { wait->markBodySent(); };
         // A picture that ends after the user stopped waiting: the issue's
         // views read what the site now holds.
         // Named first: gcc 12 destroys a temporary made inside a co_await
@@ -290,7 +285,6 @@ QCoro::Task<> CommentToolbarPageController::uploadThenSend(bool replyToCustomer)
             co_return;
         if (m_wait == wait) {
             m_wait.reset();
-            m_bodySent = false;
             emit stateChanged();
         }
         if (!answered)

@@ -89,7 +89,7 @@ public:
     QString issueKey() const { return m_issueKey; }
     void setIssueKey(const QString &key);
     bool uploading() const { return m_uploading; }
-    bool waiting() const { return m_wait != nullptr && m_bodySent; }
+    bool waiting() const { return m_wait != nullptr && m_wait->bodySent(); }
 
     bool isServiceDesk() const { return m_option == ToolBarOption::ServiceDesk; }
     bool canSend() const;
@@ -156,7 +156,6 @@ private:
     QString m_issueKey;
     bool m_uploading = false;
     std::shared_ptr<lost_answer::WriteWait> m_wait; // the wait of the picture under way
-    bool m_bodySent = false;                         // it has gone out in full
     std::unique_ptr<DebounceClock> m_clock;
 };
 
