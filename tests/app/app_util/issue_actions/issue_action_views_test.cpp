@@ -50,6 +50,30 @@ QQuickItem *popupItem(const NavigatorHarness &h, const QString &name)
     return findVisibleItem(h.view->contentItem(), name);
 }
 
+bool shown(const NavigatorHarness &h, const QString &name)
+{
+    QQuickItem *item = h.item(name);
+    return item && item->isVisible();
+}
+
+// A file named `name` holding `bytes` in `dir`: its path, or none when it could not be written.
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.path() + u'/' + name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return {};
+    return f.fileName();
+}
+
+// On the open attachment sheet: Browse (the picker's files become tiles), then Upload.
+void browseAndUpload(const NavigatorHarness &h)
+{
+    ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
+    h.click(h.item(u"attachmentBrowse"_s));
+    ASSERT_TRUE(h.waitForItem(u"attachmentTile0"_s));
+    h.click(h.item(u"attachmentUpload"_s));
+}
+
 } // namespace
 
 TEST_F(IssueActionViews, cardMenuNearTheCornerStaysInTheWindowAndReturnsTheKey)
@@ -194,32 +218,23 @@ TEST_F(IssueActionViews, eachRefusedUploadShowsItsReasonOnItsTileAndA413OffersNo
     tooLarge.headers = {{u"Content-Type"_s, u"text/plain"_s}};
     jira.addRoute(tooLarge);
     QTemporaryDir dir;
-    QFile f(dir.path() + u"/big.pdf"_s);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'b'));
-    f.close();
+    const QString big = writeFile(dir, u"big.pdf"_s, QByteArray(4096, 'b'));
+    ASSERT_FALSE(big.isEmpty());
     ListPicker picker;
-    picker.files = {f.fileName()};
+    picker.files = {big};
     FilePicker::install(&picker);
     NavigatorHarness h(QSize(1280, 800));
-    const auto visible = [&](const QString &name) {
-        QQuickItem *item = h.item(name);
-        return item && item->isVisible();
-    };
 
     Pending<QList<AttachmentWidget>> large(CommonFunctions::attachmentBottomSheet(u"PROJ-2"_s, {}));
-    ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
-    h.click(h.item(u"attachmentBrowse"_s));
-    ASSERT_TRUE(h.waitForItem(u"attachmentTile0"_s));
-    h.click(h.item(u"attachmentUpload"_s));
-    ASSERT_TRUE(waitUntil([&] { return visible(u"attachmentFailed0"_s); }, std::chrono::seconds(10)));
+    ASSERT_NO_FATAL_FAILURE(browseAndUpload(h));
+    ASSERT_TRUE(waitUntil([&] { return shown(h, u"attachmentFailed0"_s); }, std::chrono::seconds(10)));
     EXPECT_TRUE(waitUntil([&] { return toastText(h).startsWith(u"0 / 1 "_s); }));
     EXPECT_EQ(h.item(u"attachmentFailureText0"_s)->property("text").toString(),
               u"The file is larger than the site takes (status 413)."_s);
-    EXPECT_TRUE(visible(u"attachmentFailureText0"_s));
-    EXPECT_FALSE(visible(u"attachmentRetry"_s)) << "the same file would be refused again";
-    EXPECT_FALSE(visible(u"attachmentUpload"_s));
-    EXPECT_TRUE(visible(u"attachmentCancel"_s));
+    EXPECT_TRUE(shown(h, u"attachmentFailureText0"_s));
+    EXPECT_FALSE(shown(h, u"attachmentRetry"_s)) << "the same file would be refused again";
+    EXPECT_FALSE(shown(h, u"attachmentUpload"_s));
+    EXPECT_TRUE(shown(h, u"attachmentCancel"_s));
     spin(200);
     h.save(u"attachment_sheet_too_large"_s);
     // Nothing is sent again for it.
@@ -238,25 +253,16 @@ TEST_F(IssueActionViews, aRefusedUploadThatMayPassLaterShowsTheSitesTextOnItsTil
     jira.addRoute(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/PROJ-3/attachments"_s, 500,
                                     R"({"errorMessages": ["Attachment service down"], "errors": {}})"));
     QTemporaryDir dir;
-    QFile f(dir.path() + u"/notes.txt"_s);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("notes");
-    f.close();
+    const QString notes = writeFile(dir, u"notes.txt"_s, "notes");
+    ASSERT_FALSE(notes.isEmpty());
     ListPicker picker;
-    picker.files = {f.fileName()};
+    picker.files = {notes};
     FilePicker::install(&picker);
     NavigatorHarness h(QSize(1280, 800));
-    const auto visible = [&](const QString &name) {
-        QQuickItem *item = h.item(name);
-        return item && item->isVisible();
-    };
     // A refusal that trying again may overcome: the site's text on the tile, and Retry.
     Pending<QList<AttachmentWidget>> refused(CommonFunctions::attachmentBottomSheet(u"PROJ-3"_s, {}));
-    ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
-    h.click(h.item(u"attachmentBrowse"_s));
-    ASSERT_TRUE(h.waitForItem(u"attachmentTile0"_s));
-    h.click(h.item(u"attachmentUpload"_s));
-    ASSERT_TRUE(waitUntil([&] { return visible(u"attachmentRetry"_s); }, std::chrono::seconds(10)));
+    ASSERT_NO_FATAL_FAILURE(browseAndUpload(h));
+    ASSERT_TRUE(waitUntil([&] { return shown(h, u"attachmentRetry"_s); }, std::chrono::seconds(10)));
     EXPECT_EQ(h.item(u"attachmentFailureText0"_s)->property("text").toString(), u"Attachment service down"_s);
     QMetaObject::invokeMethod(h.item(u"attachmentSheet"_s)->property("model").value<AttachmentSheetModel *>(), "cancel");
     ASSERT_TRUE(waitUntil([&] { return refused.done(); }));
@@ -270,32 +276,23 @@ TEST_F(IssueActionViews, aRefusedUploadThatMayPassLaterShowsTheSitesTextOnItsTil
 TEST_F(IssueActionViews, anUploadThatWaitsForItsAnswerOffersCancelOnTheSheet)
 {
     QTemporaryDir dir;
-    QFile f(dir.path() + u"/plan.txt"_s);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(2048, 'p'));
-    f.close();
+    const QString plan = writeFile(dir, u"plan.txt"_s, QByteArray(2048, 'p'));
+    ASSERT_FALSE(plan.isEmpty());
     ListPicker picker;
-    picker.files = {f.fileName()};
+    picker.files = {plan};
     FilePicker::install(&picker);
     NavigatorHarness h(QSize(1280, 800));
-    const auto visible = [&](const QString &name) {
-        QQuickItem *item = h.item(name);
-        return item && item->isVisible();
-    };
     auto slow = fake::Route::json(u"POST"_s, u"/rest/api/2/issue/PROJ-4/attachments"_s, 200, "[]");
     slow.delayMs = 6000;
     jira.setRoutes({slow, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/PROJ-4"_s, 200, R"({"fields":{"attachment":[]}})")});
     Pending<QList<AttachmentWidget>> sheet(CommonFunctions::attachmentBottomSheet(u"PROJ-4"_s, {}));
-    ASSERT_TRUE(h.waitForItem(u"attachmentBrowse"_s));
-    h.click(h.item(u"attachmentBrowse"_s));
-    ASSERT_TRUE(h.waitForItem(u"attachmentTile0"_s));
-    h.click(h.item(u"attachmentUpload"_s));
+    ASSERT_NO_FATAL_FAILURE(browseAndUpload(h));
     ASSERT_TRUE(waitUntil([&] { return count(u"POST"_s, u"/rest/api/2/issue/PROJ-4/attachments"_s) == 1; }));
-    EXPECT_FALSE(visible(u"attachmentUploadWaiting"_s)) << "not before 3 s";
+    EXPECT_FALSE(shown(h, u"attachmentUploadWaiting"_s)) << "not before 3 s";
     // The site holds the file by now.
     jira.setRoutes({slow, fake::Route::json(u"GET"_s, u"/rest/api/2/issue/PROJ-4"_s, 200,
                                             R"({"fields":{"attachment":[{"id":"7","filename":"plan.txt"}]}})")});
-    ASSERT_TRUE(waitUntil([&] { return visible(u"attachmentUploadWaitCancel"_s); }, std::chrono::seconds(5)));
+    ASSERT_TRUE(waitUntil([&] { return shown(h, u"attachmentUploadWaitCancel"_s); }, std::chrono::seconds(5)));
     spin(100);
     h.save(u"attachment_sheet_waits"_s);
     h.click(h.item(u"attachmentUploadWaitCancel"_s));
