@@ -57,7 +57,7 @@ bool shown(const NavigatorHarness &h, const QString &name)
 }
 
 // A file named `name` holding `bytes` in `dir`: its path, or none when it could not be written.
-QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+QString writePickedFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     QFile f(dir.path() + u'/' + name);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
@@ -218,7 +218,7 @@ TEST_F(IssueActionViews, eachRefusedUploadShowsItsReasonOnItsTileAndA413OffersNo
     tooLarge.headers = {{u"Content-Type"_s, u"text/plain"_s}};
     jira.addRoute(tooLarge);
     QTemporaryDir dir;
-    const QString big = writeFile(dir, u"big.pdf"_s, QByteArray(4096, 'b'));
+    const QString big = writePickedFile(dir, u"big.pdf"_s, QByteArray(4096, 'b'));
     ASSERT_FALSE(big.isEmpty());
     ListPicker picker;
     picker.files = {big};
@@ -253,7 +253,7 @@ TEST_F(IssueActionViews, aRefusedUploadThatMayPassLaterShowsTheSitesTextOnItsTil
     jira.addRoute(fake::Route::json(u"POST"_s, u"/rest/api/2/issue/PROJ-3/attachments"_s, 500,
                                     R"({"errorMessages": ["Attachment service down"], "errors": {}})"));
     QTemporaryDir dir;
-    const QString notes = writeFile(dir, u"notes.txt"_s, "notes");
+    const QString notes = writePickedFile(dir, u"notes.txt"_s, "notes");
     ASSERT_FALSE(notes.isEmpty());
     ListPicker picker;
     picker.files = {notes};
@@ -276,7 +276,7 @@ TEST_F(IssueActionViews, aRefusedUploadThatMayPassLaterShowsTheSitesTextOnItsTil
 TEST_F(IssueActionViews, anUploadThatWaitsForItsAnswerOffersCancelOnTheSheet)
 {
     QTemporaryDir dir;
-    const QString plan = writeFile(dir, u"plan.txt"_s, QByteArray(2048, 'p'));
+    const QString plan = writePickedFile(dir, u"plan.txt"_s, QByteArray(2048, 'p'));
     ASSERT_FALSE(plan.isEmpty());
     ListPicker picker;
     picker.files = {plan};
